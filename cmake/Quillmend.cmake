@@ -1,0 +1,36 @@
+# Shared build settings and the one test helper.
+
+add_compile_options(-Wall -Wextra)
+
+find_program(QUILLMEND_CCACHE ccache)
+if(QUILLMEND_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QUILLMEND_CCACHE})
+endif()
+
+if(QUILLMEND_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# add_quillmend_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [TIMEOUT s])
+# Every test runs headless: QT_QPA_PLATFORM=offscreen is set for all of them.
+function(add_quillmend_test name)
+  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(T_GUI)
+    # A main that makes the QApplication first; fake dialogs come with it.
+    target_link_libraries(${name} PRIVATE quillmend_test_gui Qt6::Test Qt6::Widgets)
+  else()
+    target_link_libraries(${name} PRIVATE quillmend_test_core)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    QUILLMEND_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1"
+    TIMEOUT ${T_TIMEOUT})
+endfunction()

@@ -1,0 +1,75 @@
+// The conversion engine: hard-wrapped novel text in, paragraphs out.
+// Plain C++ with no Qt. Text is code page 949 bytes; messages are UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quill {
+
+enum class Mode { Exact, IgnoreCase };
+
+// Leftmost, non-overlapping replacement; replaced bytes are never searched again.
+// An empty find string leaves the text unchanged.
+std::string replaceAll(std::string_view text, std::string_view find,
+                       std::string_view replacement, Mode mode);
+
+// One code-page character (one or two bytes) per entry, in the edit's order.
+using CharSet = std::vector<std::string>;
+
+CharSet defaultLineEnd();    // the 21 line-end characters, digits not included
+CharSet defaultLineStart();  // the 16 line-start characters
+
+struct Options {
+    bool mergeDoubleBreaks = true;     // CheckBox1
+    bool mergeBlanks = true;           // CheckBox2
+    bool doubleBreaks = true;          // CheckBox3
+    bool digitLineEnds = true;         // CheckBox4
+    bool markJoins = false;            // CheckBox5
+    bool removeIndent = true;          // CheckBox6
+    bool removeTrailingBlanks = true;  // CheckBox9
+    CharSet lineEnd = defaultLineEnd();      // Edit2
+    CharSet lineStart = defaultLineStart();  // Edit3
+};
+
+enum class Refusal { None, Empty, TooFewLines };
+
+struct Conversion {
+    Refusal refusal = Refusal::None;
+    std::string result;  // without the CR LF that the result pane adds
+    bool ok() const { return refusal == Refusal::None; }
+};
+
+// Called at each progress point with the counter (1-based) and the run's total.
+using ProgressFn = std::function<void(int counter, int total)>;
+
+// The guards alone, so a caller can announce the start between them and the passes.
+Refusal check(std::string_view source);
+
+// The status text of a refusal (UTF-8), empty for Refusal::None.
+const char* refusalText(Refusal refusal);
+
+Conversion convert(std::string_view source, const Options& options,
+                   const ProgressFn& progress = {});
+
+// Lines cut at CR LF; an empty last piece is not counted.
+std::size_t sourceLineCount(std::string_view text);
+
+// Line-end characters as a run uses them: the edit's, then the digits when asked for.
+CharSet effectiveLineEnd(const Options& options);
+int progressTotal(const Options& options);
+int progressPercent(int counter, int total);
+
+// ": [name] 변환중 N%"
+std::string progressTitleSuffix(std::string_view name, int percent);
+
+// "[name] : 2.93Kb > 2.44Kb, 16.67% 용량상 절약"
+std::string sizeReport(std::string_view name, std::size_t sourceSize, std::size_t resultSize);
+
+// Fixed notation, two decimals, halves rounded away from zero.
+std::string formatFixed2(double value);
+
+}  // namespace quill

@@ -1,0 +1,14 @@
+// What a file's bytes become in the source pane. Plain C++, no Qt.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace files {
+
+// The text ends before the first NUL; a lead byte of a two-byte character (81 to FE) takes
+// the next byte along unchanged; every other CR, LF and LF CR becomes CR LF. A byte-order
+// mark is ordinary text.
+std::string applyLoadRules(std::string_view raw);
+
+}  // namespace files

@@ -1,0 +1,42 @@
+#include "usererror.h"
+
+#include <cstring>
+
+namespace platform {
+
+UserError::UserError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+
+UserError UserError::cannotOpen(const QString& path, const QString& cause)
+{
+    return UserError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, cause));
+}
+
+UserError UserError::cannotCreate(const QString& path, const QString& cause)
+{
+    return UserError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, cause));
+}
+
+UserError UserError::streamWrite()
+{
+    return UserError(QStringLiteral("Stream write error"));
+}
+
+UserError UserError::memoCapacity()
+{
+    return UserError(QStringLiteral("Text exceeds memo capacity"));
+}
+
+QString systemCause(int errorNumber)
+{
+    QString cause = QString::fromLocal8Bit(std::strerror(errorNumber));
+    while (!cause.isEmpty() && (cause.back() == u' ' || cause.back() == u'.'))
+        cause.chop(1);
+    return cause;
+}
+
+QString boxText(const QString& text)
+{
+    return text.endsWith(u'.') ? text : text + u'.';
+}
+
+}  // namespace platform

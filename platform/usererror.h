@@ -1,0 +1,30 @@
+// The one error a failing file or pane operation throws. Its text is what the error box
+// shows, without the full stop the box puts at the end.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace platform {
+
+class UserError : public std::runtime_error {
+public:
+    explicit UserError(const QString& text);
+    QString text() const { return text_; }
+
+    static UserError cannotOpen(const QString& path, const QString& cause);
+    static UserError cannotCreate(const QString& path, const QString& cause);
+    static UserError streamWrite();
+    static UserError memoCapacity();
+
+private:
+    QString text_;
+};
+
+// The system's description of an errno value, without trailing blanks or full stops.
+QString systemCause(int errorNumber);
+
+// The text as the error box shows it: with one full stop at the end.
+QString boxText(const QString& text);
+
+}  // namespace platform

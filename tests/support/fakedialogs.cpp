@@ -1,0 +1,68 @@
+#include "fakedialogs.h"
+
+namespace testsupport {
+
+std::optional<QString> FakeDialogs::openFile(QWidget*, const QString& title, const QString& filter,
+                                             const QString& start)
+{
+    shown.push_back({QStringLiteral("open"), title, filter, start});
+    if (fileAnswers.empty())
+        return std::nullopt;
+    auto answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> FakeDialogs::saveFile(QWidget*, const QString& title, const QString& start)
+{
+    shown.push_back({QStringLiteral("save"), title, {}, start});
+    if (fileAnswers.empty())
+        return std::nullopt;
+    auto answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+bool FakeDialogs::confirm(QWidget*, const QString& title, const QString& text)
+{
+    shown.push_back({QStringLiteral("confirm"), title, text, {}});
+    if (confirmAnswers.empty())
+        return true;
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+}
+
+void FakeDialogs::information(QWidget*, const QString& title, const QString& text)
+{
+    shown.push_back({QStringLiteral("information"), title, text, {}});
+}
+
+void FakeDialogs::error(QWidget*, const QString& text)
+{
+    shown.push_back({QStringLiteral("error"), {}, text, {}});
+}
+
+QStringList FakeDialogs::errors() const
+{
+    QStringList list;
+    for (const Shown& s : shown)
+        if (s.kind == QLatin1String("error"))
+            list << s.text;
+    return list;
+}
+
+void FakeDialogs::reset()
+{
+    fileAnswers.clear();
+    confirmAnswers.clear();
+    shown.clear();
+}
+
+FakeDialogs& fakeDialogs()
+{
+    static FakeDialogs fake;
+    return fake;
+}
+
+}  // namespace testsupport
