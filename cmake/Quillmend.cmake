@@ -7,6 +7,12 @@ if(QUILLMEND_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QUILLMEND_CCACHE})
 endif()
 
+if(QUILLMEND_FUZZ)
+  # Everything is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(QUILLMEND_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -33,4 +39,14 @@ function(add_quillmend_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1"
     TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# add_quillmend_fuzzer(name SOURCES a.cpp LIBS lib1): a libFuzzer target; its seed corpus
+# is tests/fuzz/corpus/<name>/.
+function(add_quillmend_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(quillmend_fuzzers ${name})
 endfunction()

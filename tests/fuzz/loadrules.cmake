@@ -1,0 +1,2 @@
+add_quillmend_fuzzer(fuzz_loadrules SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_loadrules.cpp
+  LIBS quillmend_loadrules)
