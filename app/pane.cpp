@@ -6,7 +6,11 @@ TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent) {}
 void TextPane::setText(QByteArray bytes) { bytes_ = std::move(bytes); }
 void TextPane::clear() { bytes_.clear(); }
 void TextPane::addLine(const QByteArray& line) { bytes_ += line + "\r\n"; }
-qsizetype TextPane::lineCount() const { return 0; }
+qsizetype TextPane::lineCount() const
+{
+    qsizetype lines = bytes_.count("\r\n");
+    return bytes_.endsWith("\r\n") || bytes_.isEmpty() ? lines : lines + 1;
+}
 void TextPane::setWordWrap(bool) {}
 bool TextPane::wordWrap() const { return false; }
 void TextPane::setSelection(qsizetype, qsizetype) {}
