@@ -1,5 +1,5 @@
 // The pass-by-pass engine: each pass is one replace-all over the whole text.
-#include "convert.h"
+#include "reference.h"
 
 namespace quill {
 namespace {
@@ -67,6 +67,8 @@ int progressTotal(const Options& options)
     return 8 + static_cast<int>(effectiveLineEnd(options).size() + options.lineStart.size());
 }
 
+namespace reference {
+
 Conversion convert(std::string_view source, const Options& options, const ProgressFn& progress)
 {
     Conversion out;
@@ -124,4 +126,5 @@ Conversion convert(std::string_view source, const Options& options, const Progre
     return out;
 }
 
+}  // namespace reference
 }  // namespace quill
