@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class QIODevice;
 
 namespace files {
 
@@ -24,5 +27,11 @@ bool deleteFile(const QString& path);
 
 // True when the path names an existing file that is not a folder.
 bool isExistingFile(const QString& path);
+
+// How writeFile hands the bytes to the open file; returns the count written. Fewer than
+// all (or -1) fails the save with "Stream write error". A seam for tests that need a
+// write failing part-way; an empty function restores the plain write.
+using WriteFn = std::function<qint64(QIODevice& device, const QByteArray& bytes)>;
+void setWriteFn(WriteFn fn);
 
 }  // namespace files

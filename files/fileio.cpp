@@ -1,0 +1,129 @@
+#include "fileio.h"
+
+#include "loadrules.h"
+#include "paths.h"
+#include "usererror.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace files {
+namespace {
+
+qint64 writeAll(QIODevice& device, const QByteArray& bytes)
+{
+    return device.write(bytes);
+}
+
+WriteFn& writeFn()
+{
+    static WriteFn fn = writeAll;
+    return fn;
+}
+
+// The system's description as Qt reports it, without the trailing blanks and full stops
+// that the error box would double.
+QString causeOf(const QFileDevice& file)
+{
+    QString cause = file.errorString();
+    while (!cause.isEmpty() && (cause.back() == u' ' || cause.back() == u'.'))
+        cause.chop(1);
+    return cause;
+}
+
+// Reads in pieces so that a pipe or device with no size cannot grow past the capacity.
+QByteArray readUpTo(QFile& file, const QString& path, qsizetype capacity)
+{
+    if (!file.isSequential() && file.size() > capacity)
+        throw platform::UserError::memoCapacity();
+    QByteArray raw;
+    if (!file.isSequential())
+        raw.reserve(file.size());
+    constexpr qint64 kPiece = 1 << 20;
+    for (;;) {
+        const QByteArray piece = file.read(kPiece);
+        if (piece.isEmpty()) {
+            if (file.error() != QFileDevice::NoError)
+                throw platform::UserError::cannotOpen(path, causeOf(file));
+            return raw;
+        }
+        raw += piece;
+        if (raw.size() > capacity)
+            throw platform::UserError::memoCapacity();
+    }
+}
+
+void writeDirectly(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw platform::UserError::cannotCreate(path, causeOf(file));
+    if (writeFn()(file, bytes) != bytes.size() || !file.flush())
+        throw platform::UserError::streamWrite();
+}
+
+}  // namespace
+
+QByteArray loadText(const QString& path, qsizetype capacity)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::UserError::cannotOpen(path, causeOf(file));
+    const QByteArray raw = readUpTo(file, path, capacity);
+    const std::string text = applyLoadRules(std::string_view(raw.constData(), raw.size()));
+    // Line breaks may double the size: the pane takes no more than its capacity.
+    if (qsizetype(text.size()) > capacity)
+        throw platform::UserError::memoCapacity();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        writeDirectly(path, bytes);
+        return;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw platform::UserError::cannotCreate(path, causeOf(file));
+    if (writeFn()(file, bytes) != bytes.size()) {
+        file.cancelWriting();
+        throw platform::UserError::streamWrite();
+    }
+    if (!file.commit()) {
+        if (file.error() == QFileDevice::WriteError)
+            throw platform::UserError::streamWrite();
+        throw platform::UserError::cannotCreate(path, causeOf(file));
+    }
+}
+
+QString simpleSaveTarget(const QString& sourcePath)
+{
+    return platform::folderOf(sourcePath) + QStringLiteral("[S]") + platform::fileNameOf(sourcePath);
+}
+
+bool deleteFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    // The permission bits, not access(): a file nobody may write is read-only, for root too.
+    constexpr auto kWritable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (!(info.permissions() & kWritable))
+        return false;
+    return QFile::remove(path);
+}
+
+bool isExistingFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+void setWriteFn(WriteFn fn)
+{
+    writeFn() = fn ? std::move(fn) : WriteFn(writeAll);
+}
+
+}  // namespace files

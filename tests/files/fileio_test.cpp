@@ -1,0 +1,240 @@
+// Reading and writing real files in a temporary folder.
+#include "fileio.h"
+#include "usererror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+template <class F>
+QString errorText(F&& f)
+{
+    try {
+        f();
+    } catch (const platform::UserError& e) {
+        return e.text();
+    }
+    return QStringLiteral("<no error>");
+}
+
+QStringList entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+struct LoadCase {
+    const char* label;
+    QByteArray raw;
+    QByteArray shown;
+};
+
+class LoadRules : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadRules, FileReachesThePaneAsTheRulesSay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    writeBytes(path, GetParam().raw);
+    EXPECT_EQ(files::loadText(path, 1 << 20), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadRules,
+    testing::Values(
+        LoadCase{"lf", QByteArray("a\nb\n"), QByteArray("a\r\nb\r\n")},
+        LoadCase{"cr", QByteArray("a\rb\r"), QByteArray("a\r\nb\r\n")},
+        LoadCase{"crlf", QByteArray("a\r\nb"), QByteArray("a\r\nb")},
+        LoadCase{"lfcr", QByteArray("a\n\rb"), QByteArray("a\r\n\r\nb")},
+        LoadCase{"nul", QByteArray("ab\0\ncd", 6), QByteArray("ab")},
+        LoadCase{"utf16", QByteArray("\xFF\xFE" "a\0b\0", 6), QByteArray("\xFF\xFE" "a")},
+        LoadCase{"leadBeforeLf", QByteArray("\xB0\na\n"), QByteArray("\xB0\na\r\n")},
+        LoadCase{"leadBeforeCr", QByteArray("\xB0\r\n"), QByteArray("\xB0\r\r\n")},
+        LoadCase{"bomKept", QByteArray("\xEF\xBB\xBFx\n"), QByteArray("\xEF\xBB\xBFx\r\n")},
+        LoadCase{"empty", QByteArray(), QByteArray()}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(LoadText, MissingFileNamesPathAndSystemCause)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("없는 파일.txt"));
+    EXPECT_EQ(errorText([&] { files::loadText(path, 100); }),
+              QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(path));
+}
+
+TEST(LoadText, TextBeyondCapacityIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    writeBytes(path, "a\nb\n");
+    const QString capacity = QStringLiteral("Text exceeds memo capacity");
+    EXPECT_EQ(errorText([&] { files::loadText(path, 3); }), capacity);
+    // Four bytes on disk, six once every LF is a CR LF.
+    EXPECT_EQ(errorText([&] { files::loadText(path, 5); }), capacity);
+    EXPECT_EQ(files::loadText(path, 6), QByteArray("a\r\nb\r\n"));
+}
+
+TEST(WriteFile, CreatesAndReplacesWithExactBytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("[S]a.txt"));
+    const QByteArray text("\xB0\xA1 one\r\n\r\ntwo \r\n");
+    files::writeFile(path, text);
+    EXPECT_EQ(readBytes(path), text);
+    files::writeFile(path, "short\r\n");
+    EXPECT_EQ(readBytes(path), QByteArray("short\r\n"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("[S]a.txt")});
+}
+
+TEST(WriteFile, UncreatableTargetNamesPathAndSystemCause)
+{
+    QTemporaryDir dir;
+    const QString missingFolder = dir.filePath(QStringLiteral("nowhere/a.txt"));
+    EXPECT_EQ(errorText([&] { files::writeFile(missingFolder, "x"); }),
+              QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(missingFolder));
+
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    EXPECT_EQ(errorText([&] { files::writeFile(folder, "x"); }),
+              QStringLiteral("Cannot create file \"%1\". Is a directory").arg(folder));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+class FailingWrite : public testing::Test {
+protected:
+    void TearDown() override { files::setWriteFn({}); }
+};
+
+TEST_F(FailingWrite, ShortWriteLeavesOldTargetAndNoPartialFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("[S]a.txt"));
+    writeBytes(path, "old result\r\n");
+    files::setWriteFn([](QIODevice& device, const QByteArray& bytes) {
+        return device.write(bytes.left(bytes.size() / 2));
+    });
+    EXPECT_EQ(errorText([&] { files::writeFile(path, QByteArray(4096, 'x')); }),
+              QStringLiteral("Stream write error"));
+    EXPECT_EQ(readBytes(path), QByteArray("old result\r\n"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("[S]a.txt")});
+
+    files::setWriteFn([](QIODevice&, const QByteArray&) { return qint64(-1); });
+    const QString fresh = dir.filePath(QStringLiteral("[S]b.txt"));
+    EXPECT_EQ(errorText([&] { files::writeFile(fresh, "abc"); }), QStringLiteral("Stream write error"));
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+}
+
+// A full disk for real: needs the right to mount, which CI's root has and a container may not.
+TEST(FullDisk, LeavesOldTargetAndNoPartialFile)
+{
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        QByteArray point;
+        ~Unmount() { ::umount(point.constData()); }
+    } unmount{mountPoint};
+
+    const QString path = dir.filePath(QStringLiteral("[S]a.txt"));
+    writeBytes(path, "old result\r\n");
+    EXPECT_EQ(errorText([&] { files::writeFile(path, QByteArray(256 * 1024, 'x')); }),
+              QStringLiteral("Stream write error"));
+    EXPECT_EQ(readBytes(path), QByteArray("old result\r\n"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("[S]a.txt")});
+}
+
+TEST(WriteFile, PipeTargetIsWrittenNotReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pipe"));
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+    // The reader is open first, so opening for writing does not block.
+    const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    files::writeFile(path, "through the pipe");
+    char buf[64] = {};
+    const ssize_t n = ::read(reader, buf, sizeof buf);
+    ::close(reader);
+    EXPECT_EQ(QByteArray(buf, n > 0 ? n : 0), QByteArray("through the pipe"));
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(SimpleSaveTarget, SameFolderWithPrefixedName)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/novels/a.txt"), QStringLiteral("/novels/[S]a.txt")},
+        {QStringLiteral("/novels/[S]a.txt"), QStringLiteral("/novels/[S][S]a.txt")},
+        {QStringLiteral("a.txt"), QStringLiteral("[S]a.txt")},
+        {QStringLiteral("/소설/가나.txt"), QStringLiteral("/소설/[S]가나.txt")},
+#ifndef Q_OS_WIN
+        // Backslashes and colons belong to a Linux file name.
+        {QStringLiteral("/n/c:\\x\\b.txt"), QStringLiteral("/n/[S]c:\\x\\b.txt")},
+#else
+        {QStringLiteral("C:\\novels\\a.txt"), QStringLiteral("C:\\novels\\[S]a.txt")},
+        {QStringLiteral("C:a.txt"), QStringLiteral("C:[S]a.txt")},
+#endif
+    };
+    for (const auto& [source, target] : cases)
+        EXPECT_EQ(files::simpleSaveTarget(source), target) << source.toStdString();
+}
+
+TEST(DeleteFile, DeletesOnlyAWritableExistingFile)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("a.txt"));
+    const QString readOnly = dir.filePath(QStringLiteral("b.txt"));
+    writeBytes(plain, "a");
+    writeBytes(readOnly, "b");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    EXPECT_TRUE(files::deleteFile(plain));
+    EXPECT_FALSE(QFileInfo::exists(plain));
+    EXPECT_FALSE(files::deleteFile(plain));
+    EXPECT_FALSE(files::deleteFile(readOnly));
+    EXPECT_TRUE(QFileInfo::exists(readOnly));
+    EXPECT_FALSE(files::deleteFile(dir.path()));
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+}
+
+TEST(IsExistingFile, OnlyExistingNonFolderPaths)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    writeBytes(file, "");
+    EXPECT_TRUE(files::isExistingFile(file));
+    EXPECT_FALSE(files::isExistingFile(dir.path()));
+    EXPECT_FALSE(files::isExistingFile(dir.filePath(QStringLiteral("gone.txt"))));
+    EXPECT_FALSE(files::isExistingFile(QString()));
+    EXPECT_FALSE(files::isExistingFile(QStringLiteral("http://example.com/a.txt")));
+}
+
+}  // namespace
