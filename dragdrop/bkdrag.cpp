@@ -1,0 +1,173 @@
+#include "bkdrag.h"
+
+#include "dialogs.h"
+#include "dragdata.h"
+#include "paths.h"
+#include "qtbinding.h"
+#include "usererror.h"
+
+#include <QWidget>
+#include <exception>
+#include <new>
+
+namespace {
+
+// No error of an event handler may leave a notification: the drag source must always get
+// its answer. The error box shows it instead.
+template <class F>
+void raiseEvent(const QPointer<QWidget>& window, F&& raise)
+{
+    const QPointer<QWidget> parent = window;  // the handler may destroy the target
+    QString text;
+    try {
+        raise();
+        return;
+    } catch (const platform::UserError& e) {
+        text = e.text();
+    } catch (const std::bad_alloc&) {
+        text = QStringLiteral("Out of memory");
+    } catch (const std::exception& e) {
+        text = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        text = QStringLiteral("Unknown error");
+    }
+    platform::dialogs().error(parent, platform::boxText(text));
+}
+
+}  // namespace
+
+QString upperAscii(QString text)
+{
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return text;
+}
+
+TBK_Drag::TBK_Drag(QObject* owner) : QObject(owner) {}
+
+TBK_Drag::~TBK_Drag()
+{
+    for (const QPointer<QWidget>& window : windows_)
+        if (window)
+            dragdrop::revokeDropTarget(window);
+}
+
+void TBK_Drag::setFilter(const QStringList& filter)
+{
+    filter_.clear();
+    for (const QString& entry : filter)
+        if (!entry.isEmpty())
+            filter_ << upperAscii(entry);
+}
+
+void TBK_Drag::RegisterWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    if (!windows_.contains(window))
+        windows_ << window;
+    dragdrop::registerDropTarget(window, std::make_unique<TDropTarget>(this, window));
+}
+
+QList<QWidget*> TBK_Drag::registeredWindows() const
+{
+    QList<QWidget*> list;
+    for (const QPointer<QWidget>& window : windows_)
+        if (window)
+            list << window;
+    return list;
+}
+
+TDropTarget::TDropTarget(TBK_Drag* owner, QWidget* window) : owner_(owner), window_(window) {}
+
+void TDropTarget::CollectFiles(const dragdrop::DragData& data)
+{
+    accepted_ = false;
+    files_.clear();
+    if (const auto names = data.fileList()) {
+        for (const QString& name : *names) {
+            if (AcceptsName(upperAscii(name))) {
+                accepted_ = true;
+                files_ << name;
+            }
+        }
+    }
+    const auto url = data.text(QString::fromUtf16(dragdrop::UrlFormat));
+    if (url && !url->isEmpty()) {
+        accepted_ = true;
+        files_ << *url;
+    }
+}
+
+bool TDropTarget::AcceptsName(const QString& upperName) const
+{
+    if (owner_->AllExt)
+        return true;
+    if (owner_->Filter().isEmpty())
+        return false;
+    // The extension is the file name's, so a dot in a folder name does not count.
+    const QString name = platform::fileNameOf(upperName);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return false;
+    const QStringView extension = QStringView(name).mid(dot + 1);
+    for (const QString& entry : owner_->Filter())
+        if (extension == entry)
+            return true;
+    return false;
+}
+
+DragAnswer TDropTarget::DragEnter(const dragdrop::DragData& data, DropEffect& effect)
+{
+    effect = DropEffect::None;
+    if (!owner_->Enabled)
+        return DragAnswer::Refused;
+    CollectFiles(data);
+    if (!accepted_)
+        return DragAnswer::Refused;
+    effect = DropEffect::Copy;
+    if (owner_->OnDragEnterFile)
+        raiseEvent(window_, [&] { owner_->OnDragEnterFile(owner_, files_); });
+    return DragAnswer::Accepted;
+}
+
+DragAnswer TDropTarget::DragOver(DropEffect& effect)
+{
+    effect = DropEffect::None;
+    if (!owner_->Enabled || !accepted_)
+        return DragAnswer::Refused;
+    effect = DropEffect::Copy;
+    if (owner_->OnDragOverFile)
+        raiseEvent(window_, [&] { owner_->OnDragOverFile(owner_, files_); });
+    return DragAnswer::Accepted;
+}
+
+DragAnswer TDropTarget::DragLeave()
+{
+    accepted_ = false;
+    if (owner_->Enabled && owner_->OnDragLeaveFile)
+        raiseEvent(window_, [&] { owner_->OnDragLeaveFile(owner_); });
+    return DragAnswer::Accepted;
+}
+
+DragAnswer TDropTarget::Drop(const dragdrop::DragData& data, DropEffect& effect)
+{
+    effect = DropEffect::None;
+    if (!owner_->Enabled)
+        return DragAnswer::Refused;
+    CollectFiles(data);
+    if (!accepted_)
+        return DragAnswer::Refused;
+    effect = DropEffect::Copy;
+    if (owner_->OnDragDropFile) {
+        // The handler may run a long batch that lets another drag refill files_, or close
+        // the window and with it this target: it gets its own list, and nothing of this
+        // object is touched after the call.
+        const TDragFileEvent handler = owner_->OnDragDropFile;
+        TBK_Drag* const sender = owner_;
+        const QStringList files = files_;
+        raiseEvent(window_, [&] { handler(sender, files); });
+    }
+    return DragAnswer::Accepted;
+}
