@@ -105,6 +105,7 @@ public:
     void Button3Click();
     void CheckBox8Click();
     void ALEdit1ButtonClick();
+    // key is the Qt::Key of a key press in Edit1; setting it to 0 consumes the key.
     void Edit1KeyDown(int& key, Qt::KeyboardModifiers shift);
     void N1Click();
     void N3Click();
@@ -127,4 +128,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createToolbar();
+    void createSettingsPanel();
+    void createPanes();
+    void createFileMenu();
+    void wireHandlers();
+
+    QLabel* statusLabel_ = nullptr;  // the status bar's single text
 };
