@@ -1,8 +1,141 @@
-// Open, simple save, save as and the batch of dropped files.
+// Open, simple save, save as and the batch of dropped files. The logic lives in files/;
+// these handlers read the controls, call it and show the outcome. Errors propagate to the
+// guard of the command that started them; the drop handler is its own guard.
 #include "form1.h"
 
-void TForm1::N1Click() {}
-void TForm1::N3Click() {}
-void TForm1::N4Click() {}
-void TForm1::BK_Drag1DragDropFile(QObject*, const QStringList&) {}
-void TForm1::loadFile(const QString&) {}
+#include "batch.h"
+#include "dialogs.h"
+#include "fileio.h"
+#include "guard.h"
+#include "pane.h"
+#include "paths.h"
+#include "texts.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+
+namespace {
+
+// One main window per program: the dialogs remember the path chosen last for the run.
+QString& lastOpenPath()
+{
+    static QString path;
+    return path;
+}
+
+QString& lastSavePath()
+{
+    static QString path;
+    return path;
+}
+
+class WindowBatch final : public files::BatchHost {
+public:
+    explicit WindowBatch(TForm1& form) : form_(form), wasShown_(form.isVisible()) {}
+
+    void processEvents() override { QCoreApplication::processEvents(); }
+    // Closing the main window hides it and ends the program once the drop has returned.
+    bool quitting() const override { return wasShown_ && !form_.isVisible(); }
+    void setCurrentFile(const QString& path) override { form_.state.currentFilePath = path; }
+    void load(const QString& path) override { form_.loadFile(path); }
+    bool autoConvert() const override { return form_.CheckBox7->isChecked(); }
+    bool autoSave() const override { return form_.CheckBox10->isChecked(); }
+    bool convert() override { return form_.Convert(); }
+    void simpleSave() override { form_.N3Click(); }
+    QString statusText() const override { return form_.statusText(); }
+
+private:
+    TForm1& form_;
+    const bool wasShown_;
+};
+
+}  // namespace
+
+void TForm1::N1Click()
+{
+    const auto path = platform::dialogs().openFile(this, files::openDialogTitle(),
+                                                   files::openDialogFilter(), lastOpenPath());
+    if (!path)
+        return;
+    lastOpenPath() = *path;
+    loadFile(*path);
+    if (CheckBox7->isChecked())
+        Convert();
+}
+
+void TForm1::loadFile(const QString& path)
+{
+    const QString previousPath = state.currentFilePath;
+    state.currentFilePath = path;
+    Memo1->holdRepaint();
+    showWorking(fileName(), files::openingActivity());
+    try {
+        // kPaneCapacity (512 MiB) bounds each pane: both full, with their display and a
+        // conversion's working copies, stay a few GiB, well inside a 24 GiB machine.
+        Memo1->setText(files::loadText(path, app::kPaneCapacity));
+    } catch (...) {
+        // The path must keep naming the text the source pane still shows.
+        state.currentFilePath = previousPath;
+        Memo1->releaseRepaint();
+        throw;
+    }
+    state.converted = false;
+    Memo1->releaseRepaint();
+    showIdle();
+}
+
+void TForm1::N3Click()
+{
+    if (!state.converted) {
+        setStatus(files::convertingBeforeSaveStatus());
+        // With automatic saving on, a successful conversion has already saved.
+        if (!Convert() || CheckBox10->isChecked())
+            return;
+    }
+    if (Memo2->lineCount() <= 1) {
+        setStatus(files::noResultStatus());
+        return;
+    }
+    if (state.currentFilePath.isEmpty()) {
+        setStatus(files::noSaveLocationStatus());
+        return;
+    }
+    const QString target = files::simpleSaveTarget(state.currentFilePath);
+    files::writeFile(target, Memo2->text());
+    const QString saved = files::savedTitleSuffix(platform::fileNameOf(target));
+    setTitleSuffix(saved);
+    if (CheckBox11->isChecked() && files::deleteFile(state.currentFilePath))
+        setTitleSuffix(saved + files::sourceDeletedNote());
+}
+
+void TForm1::N4Click()
+{
+    if (Memo2->lineCount() <= 1) {
+        setStatus(files::noResultStatus());
+        return;
+    }
+    const auto path = platform::dialogs().saveFile(this, files::saveDialogTitle(), lastSavePath());
+    if (!path)
+        return;
+    lastSavePath() = *path;
+    files::writeFile(*path, Memo2->text());
+    setTitleSuffix(files::savedTitleSuffix(platform::fileNameOf(*path)));
+}
+
+void TForm1::BK_Drag1DragDropFile(QObject*, const QStringList& Files)
+{
+    // A drag during the run refills the component's list; the run keeps the names it got.
+    const QStringList names = Files;
+    // Nothing may leave a drop delivery: an error ends the run and shows in the error box.
+    app::guarded(this, [&] {
+        const bool batch = names.size() > 1;
+        if (batch && !platform::dialogs().confirm(this, files::confirmTitle(),
+                                                  files::confirmText(names.first(), names.size())))
+            return;
+        WindowBatch host(*this);
+        const QString summary = files::runDrop(host, names);
+        // A box opened while the program is ending would wait for nobody.
+        if (batch && !host.quitting())
+            platform::dialogs().information(this, files::summaryTitle(), summary);
+    });
+}
