@@ -1,6 +1,52 @@
 // Simple search and the word-wrap preview.
 #include "form1.h"
 
-void TForm1::ALEdit1ButtonClick() {}
-void TForm1::Edit1KeyDown(int&, Qt::KeyboardModifiers) {}
-void TForm1::CheckBox8Click() {}
+#include "codepage.h"
+#include "pane.h"
+#include "search.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <string_view>
+
+namespace {
+
+std::string_view view(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+}  // namespace
+
+void TForm1::ALEdit1ButtonClick()
+{
+    app::TextPane* pane = RadioButton1->isChecked() ? Memo1 : Memo2;
+    const QByteArray query = platform::toCodePage(Edit1->text());
+    const auto found = app::findFirst(view(pane->text()), view(query));
+    if (!found) {
+        pane->clearSelection();
+        return;
+    }
+    pane->setSelection(static_cast<qsizetype>(*found), query.size());
+    pane->ensureSelectionEndVisible();
+    pane->setFocus();
+}
+
+void TForm1::Edit1KeyDown(int& key, Qt::KeyboardModifiers)
+{
+    // The keypad's Enter is Enter too.
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    key = 0;
+    ALEdit1ButtonClick();
+}
+
+void TForm1::CheckBox8Click()
+{
+    showWorking(fileName(), QStringLiteral("워드랩 변경 적용중"));
+    Memo2->holdRepaint();
+    Memo2->setWordWrap(CheckBox8->isChecked());
+    Memo2->releaseRepaint();
+    showIdle();
+}
