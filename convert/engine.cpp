@@ -1,11 +1,485 @@
+// The fast engine. Every pass of the reference is a small state machine that turns its input
+// byte stream into exactly the stream its replace-all would produce; the machines are chained,
+// so each source byte is read once and the result is written once, into one buffer sized up
+// front. Runs of plain text, where no machine can change anything, are copied in one go.
 #include "convert.h"
 #include "reference.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 namespace quill {
+namespace {
+
+constexpr unsigned char kCr = 0x0D;
+constexpr unsigned char kLf = 0x0A;
+constexpr unsigned char kMark = 0x0B;
+constexpr unsigned char kSp = 0x20;
+
+// A set of line-end or line-start characters as one lookup per line break. Holds only
+// characters without LF or VT: then a character can match only inside one line, and the
+// order of the set's replace-alls cannot matter.
+class CharTest {
+public:
+    static constexpr std::size_t kMaxLen = 8;
+
+    // False when the set has a character this test cannot stand for.
+    bool build(const CharSet& set)
+    {
+        for (const std::string& c : set) {
+            if (c.size() > kMaxLen || c.find_first_of("\n\x0b") != std::string::npos)
+                return false;
+            const auto* b = reinterpret_cast<const unsigned char*>(c.data());
+            if (c.empty())
+                all_ = true;
+            else if (c.size() == 1)
+                one_[b[0]] = true;
+            else if (c.size() == 2)
+                setTwo(key(b[0], b[1]));
+            else
+                long_.push_back(c);
+            maxLen_ = std::max(maxLen_, c.size());
+        }
+        return true;
+    }
+
+    bool matchesAll() const { return all_; }
+    std::size_t maxLen() const { return maxLen_; }
+
+    // The last `len` bytes before a line break, the newest in the low byte of `hist`.
+    bool endsWith(std::uint64_t hist, std::size_t len) const
+    {
+        if (all_)
+            return true;
+        if (len >= 1 && one_[hist & 0xFF])
+            return true;
+        if (len >= 2 && two(hist & 0xFFFF))
+            return true;
+        for (const std::string& c : long_) {
+            if (c.size() > len)
+                continue;
+            std::uint64_t v = 0;
+            for (unsigned char b : c)
+                v = (v << 8) | b;
+            const std::uint64_t mask = c.size() == 8 ? ~0ULL : (1ULL << (8 * c.size())) - 1;
+            if ((hist & mask) == v)
+                return true;
+        }
+        return false;
+    }
+
+    // The first `len` bytes after a line break; the line ends after them.
+    bool startsWith(const unsigned char* look, std::size_t len) const
+    {
+        if (all_)
+            return true;
+        if (len >= 1 && one_[look[0]])
+            return true;
+        if (len >= 2 && two(key(look[0], look[1])))
+            return true;
+        for (const std::string& c : long_)
+            if (c.size() <= len && std::memcmp(c.data(), look, c.size()) == 0)
+                return true;
+        return false;
+    }
+
+private:
+    static unsigned key(unsigned char first, unsigned char second) { return (first << 8) | second; }
+    void setTwo(unsigned k) { two_[k >> 6] |= 1ULL << (k & 63); }
+    bool two(std::uint64_t k) const { return (two_[k >> 6] >> (k & 63)) & 1; }
+
+    bool all_ = false;
+    std::size_t maxLen_ = 0;
+    std::array<bool, 256> one_{};
+    std::array<std::uint64_t, 1024> two_{};
+    std::vector<std::string> long_;
+};
+
+// The passes as one chain. Each stage takes one byte of its pass's input and hands the bytes
+// of its output to the next stage, holding back only what it cannot decide yet.
+class Chain {
+public:
+    Chain(const Options& o, const CharTest& ends, const CharTest& starts, char* out)
+        : ends_(ends), starts_(starts), out_(out), trailing_(o.removeTrailingBlanks),
+          mergeBlanks_(o.mergeBlanks), mergeDouble_(o.mergeDoubleBreaks),
+          markJoins_(o.markJoins), doubleBreaks_(o.doubleBreaks),
+          indent_(!o.removeIndent ? Indent::Keep : o.markJoins ? Indent::AfterDot : Indent::Pairs)
+    {
+    }
+
+    // True when single spaces between plain bytes stay as they are in every pass.
+    bool singleSpacesInert() const { return indent_ != Indent::AfterDot; }
+
+    void put(unsigned char b) { pass1(b); }
+
+    // Only when the stages hold nothing: the last byte put was plain and no break waits.
+    void putPlain(const unsigned char* p, std::size_t n)
+    {
+        for (std::size_t i = n > CharTest::kMaxLen ? n - CharTest::kMaxLen : 0; i < n; ++i)
+            pushHist(p[i]);
+        for (std::size_t i = n > 2 ? n - 2 : 0; i < n; ++i)
+            dotHist_ = (dotHist_ << 8) | p[i];
+        std::memcpy(out_, p, n);
+        out_ += n;
+    }
+
+    bool holding() const { return holding_; }
+
+    void finish()
+    {
+        if (heldCr_) {
+            heldCr_ = false;
+            pass2(kCr);
+        }
+        if (heldSp_) {
+            heldSp_ = false;
+            pass3(kSp);
+        }
+        if (holding_)
+            release();
+        flushLfRun();
+        if (odd10_) {
+            odd10_ = false;
+            pass11(kSp);
+        }
+    }
+
+    char* end() const { return out_; }
+
+private:
+    enum class Indent { Keep, Pairs, AfterDot };
+
+    // CR LF to LF.
+    void pass1(unsigned char b)
+    {
+        if (heldCr_) {
+            heldCr_ = false;
+            if (b == kLf) {
+                pass2(kLf);
+                return;
+            }
+            pass2(kCr);
+        }
+        if (b == kCr)
+            heldCr_ = true;
+        else
+            pass2(b);
+    }
+
+    // One space before a line break goes.
+    void pass2(unsigned char b)
+    {
+        if (!trailing_) {
+            pass3(b);
+            return;
+        }
+        if (heldSp_) {
+            heldSp_ = false;
+            if (b == kLf) {
+                pass3(kLf);
+                return;
+            }
+            pass3(kSp);
+        }
+        if (b == kSp)
+            heldSp_ = true;
+        else
+            pass3(b);
+    }
+
+    // Two spaces to one: every odd space of a run is kept.
+    void pass3(unsigned char b)
+    {
+        if (mergeBlanks_ && b == kSp) {
+            odd3_ = !odd3_;
+            if (odd3_)
+                pass45(kSp);
+            return;
+        }
+        odd3_ = false;
+        pass45(b);
+    }
+
+    // A line break after a line-end character or before a line-start character becomes the
+    // paragraph mark. The break waits until the start of the next line is known.
+    void pass45(unsigned char b)
+    {
+        if (holding_) {
+            if (b == kLf) {
+                release();
+                lineBreak();
+                return;
+            }
+            look_[lookLen_++] = b;
+            pushHist(b);
+            if (lookLen_ == starts_.maxLen())
+                release();
+            return;
+        }
+        if (b == kLf) {
+            lineBreak();
+            return;
+        }
+        pushHist(b);
+        pass6(b);
+    }
+
+    void lineBreak()
+    {
+        const bool end = ends_.endsWith(hist_, histLen_);
+        hist_ = 0;
+        histLen_ = 0;
+        if (end || starts_.matchesAll())
+            pass6(kMark);
+        else if (starts_.maxLen() == 0)
+            pass6(kLf);
+        else {
+            holding_ = true;
+            lookLen_ = 0;
+        }
+    }
+
+    void release()
+    {
+        holding_ = false;
+        pass6(starts_.startsWith(look_.data(), lookLen_) ? kMark : kLf);
+        for (std::size_t i = 0; i < lookLen_; ++i)
+            pass6(look_[i]);
+    }
+
+    void pushHist(unsigned char b)
+    {
+        hist_ = (hist_ << 8) | b;
+        histLen_ = std::min(histLen_ + 1, CharTest::kMaxLen);
+    }
+
+    // Three line breaks to a paragraph mark, left to right within each run.
+    void pass6(unsigned char b)
+    {
+        if (b == kLf) {
+            if (++lfRun_ == 3) {
+                lfRun_ = 0;
+                pass7(kMark);
+            }
+            return;
+        }
+        flushLfRun();
+        pass7(b);
+    }
+
+    void flushLfRun()
+    {
+        for (; lfRun_ > 0; --lfRun_)
+            pass7(kLf);
+    }
+
+    // Two line breaks to one, then two marks to one: every odd one of a run is kept.
+    void pass7(unsigned char b)
+    {
+        if (mergeDouble_) {
+            if (b == kLf) {
+                odd7Lf_ = !odd7Lf_;
+                if (!odd7Lf_)
+                    return;
+            } else {
+                odd7Lf_ = false;
+            }
+            if (b == kMark) {
+                odd7Mark_ = !odd7Mark_;
+                if (!odd7Mark_)
+                    return;
+            } else {
+                odd7Mark_ = false;
+            }
+        }
+        pass8(b);
+    }
+
+    // Two spaces to one, again.
+    void pass8(unsigned char b)
+    {
+        if (b == kSp) {
+            odd8_ = !odd8_;
+            if (odd8_)
+                pass9(kSp);
+            return;
+        }
+        odd8_ = false;
+        pass9(b);
+    }
+
+    // The remaining line breaks join lines.
+    void pass9(unsigned char b)
+    {
+        if (b != kLf) {
+            pass10(b);
+        } else if (markJoins_) {
+            pass10(0xA1);
+            pass10(0xA4);
+        } else {
+            pass10(kSp);
+        }
+    }
+
+    // Indents: pairs of spaces vanish, or a space after a middle dot does.
+    void pass10(unsigned char b)
+    {
+        switch (indent_) {
+        case Indent::Keep:
+            break;
+        case Indent::Pairs:
+            if (b == kSp) {
+                odd10_ = !odd10_;
+                return;
+            }
+            if (odd10_) {
+                odd10_ = false;
+                pass11(kSp);
+            }
+            break;
+        case Indent::AfterDot: {
+            const bool afterDot = (dotHist_ & 0xFFFF) == 0xA1A4;
+            dotHist_ = (dotHist_ << 8) | b;
+            if (b == kSp && afterDot)
+                return;
+            break;
+        }
+        }
+        pass11(b);
+    }
+
+    // Paragraph marks to one or two line breaks.
+    void pass11(unsigned char b)
+    {
+        if (b != kMark) {
+            *out_++ = static_cast<char>(b);
+            return;
+        }
+        std::memcpy(out_, "\r\n\r\n", doubleBreaks_ ? 4 : 2);
+        out_ += doubleBreaks_ ? 4 : 2;
+    }
+
+    const CharTest& ends_;
+    const CharTest& starts_;
+    char* out_;
+    const bool trailing_;
+    const bool mergeBlanks_;
+    const bool mergeDouble_;
+    const bool markJoins_;
+    const bool doubleBreaks_;
+    const Indent indent_;
+
+    bool heldCr_ = false;
+    bool heldSp_ = false;
+    bool odd3_ = false;
+    bool holding_ = false;
+    std::uint64_t hist_ = 0;
+    std::size_t histLen_ = 0;
+    std::array<unsigned char, CharTest::kMaxLen> look_{};
+    std::size_t lookLen_ = 0;
+    int lfRun_ = 0;
+    bool odd7Lf_ = false;
+    bool odd7Mark_ = false;
+    bool odd8_ = false;
+    bool odd10_ = false;
+    std::uint32_t dotHist_ = 0;
+};
+
+// Byte classes for finding plain runs: 0 passes every stage unchanged, 1 a space that does
+// so between two such bytes, 2 anything a stage may act on.
+std::array<unsigned char, 256> byteClasses(bool singleSpacesInert)
+{
+    std::array<unsigned char, 256> cls{};
+    cls[kCr] = cls[kLf] = cls[kMark] = 2;
+    cls[kSp] = singleSpacesInert ? 1 : 2;
+    return cls;
+}
+
+std::size_t plainRun(const unsigned char* p, const unsigned char* end,
+                     const std::array<unsigned char, 256>& cls)
+{
+    const unsigned char* q = p;
+    while (q < end) {
+        const unsigned char c = cls[*q];
+        if (c == 0)
+            ++q;
+        else if (c == 1 && q + 1 < end && cls[q[1]] == 0)
+            q += 2;
+        else
+            break;
+    }
+    return static_cast<std::size_t>(q - p);
+}
+
+// No byte grows by more than this: a line break or mark becomes at most CR LF CR LF, or a
+// line break the two bytes of the middle dot; everything else stays one byte or goes.
+std::size_t resultBound(std::string_view source, const Options& o)
+{
+    std::size_t breaks = 0;
+    for (unsigned char b : source)
+        breaks += (b == kLf) | (b == kMark);
+    const std::size_t growth = std::max<std::size_t>(o.doubleBreaks ? 4 : 2, o.markJoins ? 2 : 1) - 1;
+    return source.size() + growth * breaks;
+}
+
+}  // namespace
 
 Conversion convert(std::string_view source, const Options& options, const ProgressFn& progress)
 {
-    return reference::convert(source, options, progress);
+    Conversion out;
+    out.refusal = check(source);
+    if (!out.ok())
+        return out;
+
+    CharTest ends;
+    CharTest starts;
+    if (!ends.build(effectiveLineEnd(options)) || !starts.build(options.lineStart))
+        return reference::convert(source, options, progress);
+
+    const int total = progressTotal(options);
+    int counter = 0;
+    auto pointsUpTo = [&](int due) {
+        for (; counter < due; ) {
+            ++counter;
+            if (progress)
+                progress(counter, total);
+        }
+    };
+
+    std::string result(resultBound(source, options), '\0');
+    Chain chain(options, ends, starts, result.data());
+    const auto cls = byteClasses(chain.singleSpacesInert());
+
+    const auto* begin = reinterpret_cast<const unsigned char*>(source.data());
+    const auto* const end = begin + source.size();
+    constexpr std::size_t kBlock = 1 << 18;
+    bool plain = true;
+    for (const unsigned char* p = begin; p < end;) {
+        const unsigned char* blockEnd = end - p > static_cast<std::ptrdiff_t>(kBlock) ? p + kBlock : end;
+        while (p < blockEnd) {
+            if (plain) {
+                const std::size_t n = plainRun(p, blockEnd, cls);
+                chain.putPlain(p, n);
+                p += n;
+                if (p == blockEnd)
+                    break;
+            }
+            const unsigned char b = *p++;
+            chain.put(b);
+            plain = cls[b] == 0 && !chain.holding();
+        }
+        const auto done = static_cast<std::uint64_t>(p - begin);
+        pointsUpTo(static_cast<int>(std::min<std::uint64_t>(done * total / source.size(), total - 1)));
+    }
+    chain.finish();
+    pointsUpTo(total);
+
+    result.resize(static_cast<std::size_t>(chain.end() - result.data()));
+    out.result = std::move(result);
+    return out;
 }
 
 }  // namespace quill

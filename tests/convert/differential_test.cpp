@@ -1,0 +1,272 @@
+// The fast engine against the pass-by-pass one on seeded generated texts and options: the
+// same refusal, the same bytes and the same progress calls, for every case.
+#include "convert.h"
+#include "reference.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::pair<int, int>>;
+
+struct Run {
+    quill::Conversion conversion;
+    Calls calls;
+};
+
+template <typename Engine>
+Run run(Engine engine, const std::string& source, const quill::Options& options)
+{
+    Run r;
+    r.conversion = engine(source, options, [&](int counter, int total) {
+        r.calls.emplace_back(counter, total);
+    });
+    return r;
+}
+
+std::string escaped(std::string_view bytes)
+{
+    std::string s;
+    for (unsigned char b : bytes) {
+        if (b >= 0x21 && b < 0x7F && b != '\\') {
+            s += static_cast<char>(b);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            s += hex;
+        }
+    }
+    return s;
+}
+
+std::string describe(const quill::Options& o)
+{
+    std::ostringstream s;
+    s << "merge2x=" << o.mergeDoubleBreaks << " blanks=" << o.mergeBlanks
+      << " double=" << o.doubleBreaks << " digits=" << o.digitLineEnds << " dot=" << o.markJoins
+      << " indent=" << o.removeIndent << " trailing=" << o.removeTrailingBlanks << " ends={";
+    for (const auto& c : o.lineEnd)
+        s << '[' << escaped(c) << ']';
+    s << "} starts={";
+    for (const auto& c : o.lineStart)
+        s << '[' << escaped(c) << ']';
+    s << '}';
+    return s.str();
+}
+
+// Empty when both engines agree, else what differs.
+std::string difference(const std::string& source, const quill::Options& options)
+{
+    const Run fast = run(quill::convert, source, options);
+    const Run slow = run(quill::reference::convert, source, options);
+    std::string why;
+    if (fast.conversion.refusal != slow.conversion.refusal)
+        why = "refusal differs";
+    else if (fast.conversion.result != slow.conversion.result)
+        why = "result differs:\n  fast " + escaped(fast.conversion.result) + "\n  slow "
+            + escaped(slow.conversion.result);
+    else if (fast.calls != slow.calls)
+        why = "progress calls differ: " + std::to_string(fast.calls.size()) + " against "
+            + std::to_string(slow.calls.size());
+    if (why.empty())
+        return why;
+    const std::string shown = source.size() <= 400 ? escaped(source)
+                                                   : std::to_string(source.size()) + " bytes";
+    return why + "\n  options " + describe(options) + "\n  source " + shown;
+}
+
+// Pieces of hard-wrapped text, with the bytes that the passes and the sets care about
+// over-represented.
+class TextMaker {
+public:
+    explicit TextMaker(std::uint64_t seed) : rng_(seed) {}
+
+    std::mt19937_64& rng() { return rng_; }
+
+    int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+
+    std::string piece()
+    {
+        static const char* const kFixed[] = {
+            ".", "\"", "'", "(", ")", "-", "*", "~", "?", "!", "<", ">", "[", "]",
+            "\xA1\xB1", "\xA1\xB0", "\xA1\xB8", "\xA1\xB9", "\xA1\xAE", "\xA1\xAF",
+            "\xA1\xA4",      // middle dot
+            "\xA1\xA4 ",     // middle dot and a space
+            "\xB0\x41",      // syllable whose second byte is 'A'
+            "\xC6\x61",      // syllable whose second byte is 'a'
+            "\t", "\x0b", "\x0b\x0b", "\r", "\n", "\n\n", "\r\r\n", " \r\n", "  \r\n",
+            "\x80", "\xFF", "\x81", "\xA1", "\xA4", "A", "a", "z", "0", "7", "\0",
+        };
+        switch (below(10)) {
+        case 0: case 1: {  // Hangul syllables
+            std::string s;
+            for (int n = 1 + below(4); n > 0; --n) {
+                s += static_cast<char>(0xB0 + below(25));
+                s += static_cast<char>(0xA1 + below(94));
+            }
+            return s;
+        }
+        case 2: {  // Latin word
+            std::string s;
+            for (int n = 1 + below(5); n > 0; --n)
+                s += static_cast<char>((below(2) ? 'a' : 'A') + below(26));
+            return s;
+        }
+        case 3: case 4:
+            return std::string(1 + (below(4) == 0 ? below(7) : 0), ' ');
+        case 5: case 6:  // line breaks, blank lines now and then
+            return below(3) == 0 ? repeat("\r\n", 1 + below(6)) : "\r\n";
+        default: {
+            const std::string fixed = kFixed[below(std::size(kFixed))];
+            return fixed.empty() ? std::string(1, '\0') : fixed;
+        }
+        }
+    }
+
+    std::string text(std::size_t approxSize)
+    {
+        std::string s;
+        while (s.size() < approxSize)
+            s += piece();
+        return s;
+    }
+
+    quill::CharSet charSet(const quill::CharSet& defaults)
+    {
+        static const char* const kPool[] = {
+            ".", "\"", "'", "(", ")", "-", "*", "A", "a", "z", "0", " ", "\t", "\r", "\x80",
+            "\xA1\xB1", "\xA1\xB0", "\xA1\xA4", "\xB0\x41", "\xC6\x61", "\xA1\x2E", "ab", " .",
+            "\xA1", "\xB0", "abc", "\xB0\x41.",
+        };
+        switch (below(8)) {
+        case 0: case 1: case 2:
+            return defaults;
+        case 3:
+            return {};
+        default: {
+            quill::CharSet set;
+            for (int n = below(7); n > 0; --n)
+                set.push_back(kPool[below(std::size(kPool))]);
+            if (below(4) == 0 && !set.empty())
+                set.push_back(set[below(static_cast<int>(set.size()))]);  // a duplicate
+            if (below(40) == 0)
+                set.push_back("");
+            if (below(40) == 0)
+                set.push_back(below(2) ? "\n" : "\x0b.");
+            return set;
+        }
+        }
+    }
+
+    quill::Options options()
+    {
+        quill::Options o;
+        const std::uint64_t bits = rng_();
+        o.mergeDoubleBreaks = bits & 1;
+        o.mergeBlanks = bits & 2;
+        o.doubleBreaks = bits & 4;
+        o.digitLineEnds = bits & 8;
+        o.markJoins = bits & 16;
+        o.removeIndent = bits & 32;
+        o.removeTrailingBlanks = bits & 64;
+        o.lineEnd = charSet(quill::defaultLineEnd());
+        o.lineStart = charSet(quill::defaultLineStart());
+        return o;
+    }
+
+private:
+    static std::string repeat(const std::string& s, int n)
+    {
+        std::string r;
+        for (; n > 0; --n)
+            r += s;
+        return r;
+    }
+
+    std::mt19937_64 rng_;
+};
+
+TEST(Differential, ShortTextsUnderRandomOptions)
+{
+    for (std::uint64_t seed = 1; seed <= 20000; ++seed) {
+        TextMaker maker(seed);
+        const quill::Options options = maker.options();
+        const std::string source = maker.text(static_cast<std::size_t>(maker.below(160)));
+        const std::string why = difference(source, options);
+        ASSERT_TRUE(why.empty()) << "seed " << seed << ": " << why;
+    }
+}
+
+TEST(Differential, NovelSizedTextsUnderRandomOptions)
+{
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        TextMaker maker(seed * 7919);
+        const quill::Options options = seed <= 4 ? quill::Options{} : maker.options();
+        const std::string source = maker.text(200'000 + static_cast<std::size_t>(maker.below(400'000)));
+        const std::string why = difference(source, options);
+        ASSERT_TRUE(why.empty()) << "seed " << seed << ": " << why;
+    }
+}
+
+// Long plain stretches with a knot of spaces, breaks and set characters straddling every
+// multiple of 4096 bytes, shifted byte by byte, so that any power-of-two block edge falls
+// inside a knot at every offset.
+TEST(Differential, KnotsAcrossBlockEdges)
+{
+    static const char* const kKnots[] = {
+        "end.    \r\n\r\n\r\n\r\n  (next",
+        "\xA1\xA4   \r\n \r\n \r\n   \xA1\xA4  x",
+        "\xB0\x41\r\n\xA1\xB8\x0b\x0b\r\n\x0b \r\r\n",
+        "                \r\n                \r\n",
+        "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
+    };
+    TextMaker maker(4242);
+    for (int shift = 0; shift < 24; ++shift) {
+        for (const char* knot : kKnots) {
+            std::string source;
+            for (std::size_t edge = 4096; edge <= 600'000; edge += 4096) {
+                const std::size_t knotStart = edge - static_cast<std::size_t>(shift);
+                while (source.size() < knotStart)
+                    source += (source.size() % 61 == 60) ? '\n' : static_cast<char>('a' + source.size() % 26);
+                source.resize(knotStart);
+                source += knot;
+            }
+            quill::Options options = shift < 4 ? quill::Options{} : maker.options();
+            const std::string why = difference(source, options);
+            ASSERT_TRUE(why.empty()) << "shift " << shift << ": " << why;
+        }
+    }
+}
+
+TEST(Differential, DegenerateTexts)
+{
+    const std::string lines = [] {
+        std::string s;
+        for (int i = 0; i < 50'000; ++i)
+            s += "\r\n";
+        return s;
+    }();
+    const std::string cases[] = {
+        lines,
+        "a\r\nb\r\n" + std::string(300'000, ' ') + "\r\nc",
+        std::string(300'000, '\x0b') + "\r\n\r\n\r\n",
+        "x\r\n" + std::string(300'000, 'y') + "\r\n.\r\n",
+        std::string(100'000, '\r') + "\n\n\n",
+    };
+    TextMaker maker(99);
+    for (const std::string& source : cases) {
+        for (int i = 0; i < 6; ++i) {
+            const quill::Options options = i == 0 ? quill::Options{} : maker.options();
+            const std::string why = difference(source, options);
+            ASSERT_TRUE(why.empty()) << why;
+        }
+    }
+}
+
+}  // namespace
