@@ -1,0 +1,33 @@
+// The command line of quillmend-convert. Parsing only: nothing is read, written or
+// printed here, so any list of arguments can be fed to it.
+#pragma once
+
+#include "convert.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cli {
+
+enum class Action { Convert, Help, Version };
+
+struct Args {
+    Action action = Action::Convert;
+    quill::Options options;
+    std::optional<std::string> output;  // -o PATH; "-" is standard output
+    std::vector<std::string> files;     // as given, in order
+};
+
+struct UsageError {
+    std::string message;  // UTF-8, one line, no newline
+};
+
+// The arguments after the program name, as the terminal gives them (UTF-8).
+std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& arguments);
+
+// The text of --help (UTF-8), ending with a newline.
+std::string usageText();
+
+}  // namespace cli

@@ -1,0 +1,96 @@
+#include "companion.h"
+
+#include "args.h"
+#include "convert.h"
+#include "fileio.h"
+#include "paths.h"
+#include "usererror.h"
+#include "version.h"
+
+#include <QFile>
+
+#include <new>
+#include <string_view>
+
+namespace cli {
+namespace {
+
+// The most a source pane takes in the window; a larger file is refused the same way.
+constexpr qsizetype kCapacity = qsizetype(512) * 1024 * 1024;
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+bool convertOne(const std::string& argument, const Args& args, std::ostream& out,
+                std::ostream& err)
+{
+    const QString path = QFile::decodeName(QByteArray::fromStdString(argument));
+    const std::string name = utf8(platform::fileNameOf(path));
+    try {
+        const QByteArray source = files::loadText(path, kCapacity);
+        quill::Conversion conversion =
+            quill::convert(std::string_view(source.constData(), std::size_t(source.size())),
+                           args.options);
+        if (!conversion.ok()) {
+            err << name << ": " << quill::refusalText(conversion.refusal) << '\n';
+            return false;
+        }
+        // What the result pane holds, and what the window saves.
+        std::string& pane = conversion.result;
+        pane += "\r\n";
+        const std::string report = quill::sizeReport(name, std::size_t(source.size()), pane.size());
+
+        if (args.output == "-") {
+            out.write(pane.data(), std::streamsize(pane.size()));
+            out.flush();
+            if (!out) {
+                err << "Cannot write the result of \"" << argument << "\" to standard output.\n";
+                return false;
+            }
+            err << report << '\n';
+            return true;
+        }
+        const QString target = args.output ? QFile::decodeName(QByteArray::fromStdString(*args.output))
+                                           : files::simpleSaveTarget(path);
+        files::writeFile(target, QByteArray::fromRawData(pane.data(), qsizetype(pane.size())));
+        out << report << '\n';
+        return true;
+    } catch (const platform::UserError& e) {
+        err << utf8(platform::boxText(e.text())) << '\n';
+    } catch (const std::bad_alloc&) {
+        err << name << ": Out of memory.\n";
+    }
+    return false;
+}
+
+}  // namespace
+
+int runCompanion(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    const auto parsed = parseArgs(arguments);
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        err << "quillmend-convert: " << usage->message << "\n\n" << usageText();
+        return kUsage;
+    }
+    const Args& args = std::get<Args>(parsed);
+    switch (args.action) {
+    case Action::Help:
+        out << usageText();
+        return kAllWritten;
+    case Action::Version:
+        out << quill::fileVersion(quill::embeddedVersionRecord()) << '\n';
+        return kAllWritten;
+    case Action::Convert:
+        break;
+    }
+
+    bool allWritten = true;
+    for (const std::string& file : args.files)
+        allWritten = convertOne(file, args, out, err) && allWritten;
+    out.flush();
+    return allWritten ? kAllWritten : kSomeFailed;
+}
+
+}  // namespace cli
