@@ -1,5 +1,7 @@
 #include "about.h"
 
+#include "pictures.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFont>
@@ -8,7 +10,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QUrl>
 
 #include <algorithm>
@@ -151,7 +152,7 @@ TTheAbout::TTheAbout(QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 8, 48, 48);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(48, 48));
+    Image1->setPixmap(resources::programIcon().pixmap(48, 48));
 
     about::captionLabel(this, QStringLiteral("Version :"), 24, 62);
     LblVersion = about::valueLabel(this, "LblVersion", QStringLiteral("버죵 며치게?"), 72, 62);

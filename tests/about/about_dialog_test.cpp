@@ -1,5 +1,6 @@
 // The about dialog, filled and inspected without ever showing it.
 #include "about.h"
+#include "pictures.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -129,7 +130,8 @@ TEST_F(AboutDialog, PictureReplacesTheIconOnlyWhenGiven)
     TTheAbout withIcon;
     show(withIcon, QStringLiteral("d"));
     const QImage icon = withIcon.Image1->pixmap().toImage();
-    EXPECT_FALSE(icon.isNull());
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon, resources::programIcon().pixmap(48, 48).toImage());
 
     QPixmap red(48, 48);
     red.fill(Qt::red);
