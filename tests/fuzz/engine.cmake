@@ -1,0 +1,2 @@
+add_quillmend_fuzzer(fuzz_engine SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_engine.cpp
+  LIBS quillmend_convert)

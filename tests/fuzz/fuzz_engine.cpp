@@ -1,0 +1,83 @@
+// The fast engine against the pass-by-pass one on any bytes and options: the same refusal,
+// result and progress calls.
+//
+// Input: one byte of switches, then the line-end and the line-start characters, each as a
+// set description, then the source text. A set description is one byte: 0xFF for the default
+// set, else the number of characters (mod 8), each as a length byte (mod 4) and its bytes.
+#include "convert.h"
+#include "reference.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class Reader {
+public:
+    explicit Reader(std::string_view data) : data_(data) {}
+
+    unsigned char byte()
+    {
+        if (data_.empty())
+            return 0;
+        const auto b = static_cast<unsigned char>(data_.front());
+        data_.remove_prefix(1);
+        return b;
+    }
+
+    quill::CharSet charSet(const quill::CharSet& defaults)
+    {
+        const unsigned char head = byte();
+        if (head == 0xFF)
+            return defaults;
+        quill::CharSet set;
+        for (int n = head % 8; n > 0; --n) {
+            const std::size_t len = std::min<std::size_t>(byte() % 4, data_.size());
+            set.emplace_back(data_.substr(0, len));
+            data_.remove_prefix(len);
+        }
+        return set;
+    }
+
+    std::string_view rest() const { return data_; }
+
+private:
+    std::string_view data_;
+};
+
+using Calls = std::vector<std::pair<int, int>>;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Reader in(std::string_view(reinterpret_cast<const char*>(data), size));
+    quill::Options o;
+    const unsigned char bits = in.byte();
+    o.mergeDoubleBreaks = bits & 1;
+    o.mergeBlanks = bits & 2;
+    o.doubleBreaks = bits & 4;
+    o.digitLineEnds = bits & 8;
+    o.markJoins = bits & 16;
+    o.removeIndent = bits & 32;
+    o.removeTrailingBlanks = bits & 64;
+    o.lineEnd = in.charSet(quill::defaultLineEnd());
+    o.lineStart = in.charSet(quill::defaultLineStart());
+    const std::string_view source = in.rest();
+
+    Calls fastCalls;
+    Calls slowCalls;
+    const quill::Conversion fast = quill::convert(source, o, [&](int counter, int total) {
+        fastCalls.emplace_back(counter, total);
+    });
+    const quill::Conversion slow = quill::reference::convert(source, o, [&](int counter, int total) {
+        slowCalls.emplace_back(counter, total);
+    });
+    if (fast.refusal != slow.refusal || fast.result != slow.result || fastCalls != slowCalls)
+        std::abort();
+    return 0;
+}
