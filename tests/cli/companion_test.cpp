@@ -1,0 +1,282 @@
+// quillmend-convert on real files in a temporary folder: what it writes, prints and returns.
+#include "codepage.h"
+#include "companion.h"
+#include "convert.h"
+#include "loadrules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+std::string str(const QString& s)
+{
+    return s.toStdString();
+}
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const Strings& arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = cli::runCompanion(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// What the window's result pane would hold for these file bytes.
+QByteArray paneText(const QByteArray& raw, const quill::Options& options = {})
+{
+    const std::string source = files::applyLoadRules(std::string_view(raw.constData(), raw.size()));
+    const quill::Conversion c = quill::convert(source, options);
+    EXPECT_TRUE(c.ok());
+    return QByteArray::fromStdString(c.result + "\r\n");
+}
+
+class Companion : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                          QDir::Name);
+    }
+    QTemporaryDir dir;
+};
+
+const QByteArray kNovel = "Rain fell\r\n\r\nall night. \r\nMorning came\r\n(slowly)\r\nand the\r\n\r\n\r\n"
+                          "birds sang\r\n";
+
+TEST_F(Companion, ConvertsEachFileNextToItInOrder)
+{
+    const QByteArray korean = "\xB0\xA1\xB3\xAA\xB4\xD9.\n\xB6\xF3\n\n\n\xB8\xB6\n";  // LF only
+    writeBytes(path("a.txt"), kNovel);
+    writeBytes(path(QStringLiteral(u"소설 1화.txt")), korean);
+    writeBytes(path("[S]a.txt"), "old result that is replaced");
+
+    const Outcome r = run({str(path("a.txt")), str(path(QStringLiteral(u"소설 1화.txt")))});
+    EXPECT_EQ(r.status, cli::kAllWritten);
+    EXPECT_EQ(r.err, "");
+
+    const QByteArray resultA = readBytes(path("[S]a.txt"));
+    EXPECT_EQ(resultA, "Rain fell all night.\r\n\r\nMorning came\r\n\r\n(slowly)\r\n\r\nand the\r\n\r\n"
+                       "birds sang \r\n");
+    const QByteArray resultK = readBytes(path(QStringLiteral(u"[S]소설 1화.txt")));
+    EXPECT_EQ(resultK, paneText(korean));
+    EXPECT_EQ(r.out, quill::sizeReport("a.txt", kNovel.size(), resultA.size()) + "\n"
+                         + quill::sizeReport("소설 1화.txt", files::applyLoadRules(korean.toStdString()).size(),
+                                             resultK.size())
+                         + "\n");
+
+    // The sources stay as they were: nothing is ever deleted.
+    EXPECT_EQ(readBytes(path("a.txt")), kNovel);
+    EXPECT_EQ(entries(), QStringList({"[S]a.txt", QStringLiteral(u"[S]소설 1화.txt"), "a.txt", QStringLiteral(u"소설 1화.txt")}));
+}
+
+TEST_F(Companion, SampleNovelGivesTheKnownResult)
+{
+    const QString sample = QStringLiteral(QUILLMEND_FIXTURES "/novel-cp949.txt");
+    QFile::copy(sample, path("novel-cp949.txt"));
+    const Outcome r = run({str(path("novel-cp949.txt"))});
+    EXPECT_EQ(r.status, cli::kAllWritten);
+    EXPECT_EQ(readBytes(path("[S]novel-cp949.txt")),
+              readBytes(QStringLiteral(QUILLMEND_FIXTURES "/novel-cp949.expected.txt")));
+    EXPECT_EQ(r.out, "[novel-cp949.txt] : 1.14Kb > 1.14Kb, -0.43% 용량상 절약\n");
+}
+
+TEST_F(Companion, RefusedAndFailedFilesAreReportedAndTheRestGoesOn)
+{
+    writeBytes(path("empty.txt"), "");
+    writeBytes(path("short.txt"), "one line\r\ntwo lines\r\n");
+    writeBytes(path("nul.txt"), QByteArray("a\r\nb\r\n\0c\r\nd\r\n", 13));  // two lines before the NUL
+    writeBytes(path("good.txt"), kNovel);
+    const QString missing = path(QStringLiteral(u"없는 파일.txt"));
+
+    const Outcome r = run({str(path("empty.txt")), str(missing), str(path("short.txt")), str(path("nul.txt")),
+                       str(path("good.txt"))});
+    EXPECT_EQ(r.status, cli::kSomeFailed);
+    EXPECT_EQ(r.err, "empty.txt: 변환할 내용이 없습니다.\n"
+                     "Cannot open file \"" + str(missing) + "\". No such file or directory.\n"
+                     "short.txt: 파일 내용과 코드페이지를 확인해주세요.\n"
+                     "nul.txt: 파일 내용과 코드페이지를 확인해주세요.\n");
+    EXPECT_EQ(r.out, quill::sizeReport("good.txt", kNovel.size(), paneText(kNovel).size()) + "\n");
+    EXPECT_EQ(entries(), QStringList({"[S]good.txt", "empty.txt", "good.txt", "nul.txt", "short.txt"}));
+}
+
+TEST_F(Companion, TargetThatCannotBeCreated)
+{
+    writeBytes(path("a.txt"), kNovel);
+    writeBytes(path("b.txt"), kNovel);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("[S]a.txt"));  // a folder where the result should go
+
+    const Outcome r = run({str(path("a.txt")), str(path("b.txt"))});
+    EXPECT_EQ(r.status, cli::kSomeFailed);
+    const std::string prefix = "Cannot create file \"" + str(path("[S]a.txt")) + "\". ";
+    EXPECT_EQ(r.err.substr(0, prefix.size()), prefix) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - 2), ".\n");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    EXPECT_TRUE(QDir(path("[S]a.txt")).isEmpty());
+    EXPECT_EQ(readBytes(path("[S]b.txt")), paneText(kNovel));
+}
+
+TEST_F(Companion, FolderGivenAsFile)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("novels"));
+    const Outcome r = run({str(path("novels"))});
+    EXPECT_EQ(r.status, cli::kSomeFailed);
+    const std::string prefix = "Cannot open file \"" + str(path("novels")) + "\". ";
+    EXPECT_EQ(r.err.substr(0, prefix.size()), prefix) << r.err;
+    EXPECT_EQ(entries(), QStringList({"novels"}));
+}
+
+TEST_F(Companion, OutputPathInsteadOfTheSimpleSaveName)
+{
+    writeBytes(path("a.txt"), kNovel);
+    const Outcome r = run({"--single-breaks", "-o", str(path("missing/result.txt")), str(path("a.txt"))});
+    EXPECT_EQ(r.status, cli::kSomeFailed);
+    EXPECT_EQ(r.err, "Cannot create file \"" + str(path("missing/result.txt")) + "\". No such file or directory.\n");
+
+    quill::Options single;
+    single.doubleBreaks = false;
+    const Outcome ok = run({"--single-breaks", "--output", str(path("result.txt")), str(path("a.txt"))});
+    EXPECT_EQ(ok.status, cli::kAllWritten);
+    EXPECT_EQ(readBytes(path("result.txt")), paneText(kNovel, single));
+    EXPECT_EQ(ok.out, quill::sizeReport("a.txt", kNovel.size(), paneText(kNovel, single).size()) + "\n");
+    EXPECT_EQ(entries(), QStringList({"a.txt", "result.txt"}));
+}
+
+TEST_F(Companion, DashWritesTheResultToStandardOutput)
+{
+    writeBytes(path("a.txt"), kNovel);
+    const Outcome r = run({"-o", "-", str(path("a.txt"))});
+    EXPECT_EQ(r.status, cli::kAllWritten);
+    EXPECT_EQ(QByteArray::fromStdString(r.out), paneText(kNovel));
+    EXPECT_EQ(r.err, quill::sizeReport("a.txt", kNovel.size(), paneText(kNovel).size()) + "\n");
+    EXPECT_EQ(entries(), QStringList({"a.txt"}));
+}
+
+TEST_F(Companion, UsageErrorWritesNothing)
+{
+    writeBytes(path("a.txt"), kNovel);
+    writeBytes(path("b.txt"), kNovel);
+    for (const Strings& arguments : {Strings{"--bogus", str(path("a.txt"))},
+                                     Strings{"-o", str(path("x.txt")), str(path("a.txt")), str(path("b.txt"))},
+                                     Strings{str(path("a.txt")), "--line-end=\xFF"}}) {
+        const Outcome r = run(arguments);
+        EXPECT_EQ(r.status, cli::kUsage);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("quillmend-convert: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("Usage: quillmend-convert [OPTIONS] FILE..."), std::string::npos);
+    }
+    EXPECT_EQ(entries(), QStringList({"a.txt", "b.txt"}));
+}
+
+TEST(CompanionInfo, VersionAndHelp)
+{
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, cli::kAllWritten);
+    EXPECT_EQ(version.out, "1.2.3.45\n");
+    EXPECT_EQ(version.err, "");
+
+    const Outcome help = run({"--help"});
+    EXPECT_EQ(help.status, cli::kAllWritten);
+    EXPECT_EQ(help.out.rfind("Usage: quillmend-convert [OPTIONS] FILE...\n", 0), 0u);
+    EXPECT_EQ(help.err, "");
+}
+
+// The companion must give what the window gives for any text under any options: the
+// pane's text after the load rules and the conversion, and the status bar's report.
+TEST_F(Companion, SameAsTheWindowForRandomTextsAndOptions)
+{
+    std::mt19937 random(20260);
+    const std::vector<QByteArray> pieces = {
+        "\r\n", "\r\n", "\r\n", "\n", "\r", " ", " ", "  ", "\t", ".", "\"", "'", "(", "-", "7", "A", "a",
+        "\xB0\xA1", "\xB0\x41", "\xA1\xA4", "\xA1\xB9", "\xA1\xB8", "\xA1\xB0", "\xA1\xB1", "\x0b",
+        "word", "\xC7\xD1\xB1\xDB", QByteArray("\0", 1),
+    };
+    const std::vector<std::string> setChars = {".", "!", "?", "A", "7", "(", "\"", "」", "「", "“", "”",
+                                               "·", "가", "é"};
+    const Strings switches = {"--no-merge-double-breaks", "--no-merge-blanks", "--single-breaks",
+                              "--no-digit-line-ends", "--mark-joins", "--keep-indent",
+                              "--keep-trailing-blanks"};
+
+    for (int round = 0; round < 150; ++round) {
+        QByteArray raw;
+        const int count = int(random() % 60);
+        for (int i = 0; i < count; ++i)
+            raw += pieces[random() % pieces.size()];
+
+        Strings arguments;
+        quill::Options options;
+        for (std::size_t s = 0; s < switches.size(); ++s)
+            if (random() % 3 == 0)
+                arguments.push_back(switches[s]);
+        options.mergeDoubleBreaks = !std::count(arguments.begin(), arguments.end(), switches[0]);
+        options.mergeBlanks = !std::count(arguments.begin(), arguments.end(), switches[1]);
+        options.doubleBreaks = !std::count(arguments.begin(), arguments.end(), switches[2]);
+        options.digitLineEnds = !std::count(arguments.begin(), arguments.end(), switches[3]);
+        options.markJoins = std::count(arguments.begin(), arguments.end(), switches[4]) > 0;
+        options.removeIndent = !std::count(arguments.begin(), arguments.end(), switches[5]);
+        options.removeTrailingBlanks = !std::count(arguments.begin(), arguments.end(), switches[6]);
+        for (auto [flag, set] : {std::pair{"--line-end=", &options.lineEnd},
+                                 std::pair{"--line-start=", &options.lineStart}}) {
+            if (random() % 2)
+                continue;  // keep the default set
+            std::string chars;
+            for (int n = int(random() % 4); n > 0; --n)
+                chars += setChars[random() % setChars.size()];
+            arguments.push_back(flag + chars);
+            *set = platform::charSetFromText(QString::fromStdString(chars));  // as the edit gives it
+        }
+
+        const QString file = path(QStringLiteral("r%1.txt").arg(round));
+        writeBytes(file, raw);
+        arguments.push_back(str(file));
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        SCOPED_TRACE(testing::PrintToString(raw.toStdString()));
+
+        const Outcome r = run(arguments);
+        const std::string source = files::applyLoadRules(raw.toStdString());
+        const quill::Conversion expected = quill::convert(source, options);
+        const QString target = path(QStringLiteral("[S]r%1.txt").arg(round));
+        const std::string name = QStringLiteral("r%1.txt").arg(round).toStdString();
+        if (!expected.ok()) {
+            ASSERT_EQ(r.status, cli::kSomeFailed);
+            ASSERT_EQ(r.err, name + ": " + quill::refusalText(expected.refusal) + "\n");
+            ASSERT_FALSE(QFile::exists(target));
+            continue;
+        }
+        ASSERT_EQ(r.status, cli::kAllWritten) << r.err;
+        const QByteArray pane = QByteArray::fromStdString(expected.result + "\r\n");
+        ASSERT_EQ(readBytes(target), pane);
+        ASSERT_EQ(r.out, quill::sizeReport(name, source.size(), std::size_t(pane.size())) + "\n");
+    }
+}
+
+}  // namespace
