@@ -40,15 +40,21 @@ protected:
             return false;
         case QEvent::DragEnter: {
             auto* drag = static_cast<QDragEnterEvent*>(event);
+            if (!offersCopy(drag))
+                return true;
             DropEffect effect = DropEffect::None;
             const MimeDragData data(drag->mimeData());
-            answer(drag, target_->DragEnter(data, effect), effect);
+            const DragAnswer result = target_->DragEnter(data, effect);
+            answer(drag, result, effect);
             return true;
         }
         case QEvent::DragMove: {
             auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!offersCopy(drag))
+                return true;
             DropEffect effect = DropEffect::None;
-            answer(drag, target_->DragOver(effect), effect);
+            const DragAnswer result = target_->DragOver(effect);
+            answer(drag, result, effect);
             return true;
         }
         case QEvent::DragLeave:
@@ -59,9 +65,12 @@ protected:
             // The drop handler may close the window and so delete this binding: only
             // locals are used after the call.
             auto* drop = static_cast<QDropEvent*>(event);
+            if (!offersCopy(drop))
+                return true;
             DropEffect effect = DropEffect::None;
             const MimeDragData data(drop->mimeData());
-            answer(drop, target_->Drop(data, effect), effect);
+            const DragAnswer result = target_->Drop(data, effect);
+            answer(drop, result, effect);
             return true;
         }
         default:
@@ -70,6 +79,18 @@ protected:
     }
 
 private:
+    // We only ever copy. Qt turns a copy that the source does not offer into the source's
+    // own action, and a source that sees its move accepted deletes its files: such a drag
+    // is ignored, and the drop target does not hear of it.
+    static bool offersCopy(QDropEvent* event)
+    {
+        if (event->possibleActions() & Qt::CopyAction)
+            return true;
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return false;
+    }
+
     static void answer(QDropEvent* event, DragAnswer result, DropEffect effect)
     {
         if (result == DragAnswer::Accepted && effect == DropEffect::Copy) {
