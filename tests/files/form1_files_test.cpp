@@ -1,0 +1,370 @@
+// The file commands on the real window, with real files in a temporary folder and the
+// scripted dialogs.
+#include "fakedialogs.h"
+#include "fileio.h"
+#include "form1.h"
+#include "pane.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Readable failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// The worked example of the line-joining rules, with LF line breaks as a file may have them.
+const QByteArray kNovel("Rain fell\n\nall night. \nMorning came\n(slowly)\nand the\n\n\nbirds sang\n");
+const QByteArray kNovelResult(
+    "Rain fell all night.\r\n\r\nMorning came\r\n\r\n(slowly)\r\n\r\nand the\r\n\r\nbirds sang \r\n");
+
+class FileCommands : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialogs().reset();
+        form = std::make_unique<TForm1>();
+        form->show();
+        prefix = form->state.titlePrefix;
+        QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(),
+                         [this](const QString& t) { titles << t.mid(prefix.size()); });
+        files::setWriteFn([this](QIODevice& device, const QByteArray& bytes) {
+            writes << QFileInfo(static_cast<QFileDevice&>(device).fileName()).fileName();
+            return failWrites ? device.write(bytes.left(bytes.size() / 2)) : device.write(bytes);
+        });
+    }
+    void TearDown() override { files::setWriteFn({}); }
+
+    static testsupport::FakeDialogs& dialogs() { return testsupport::fakeDialogs(); }
+
+    QString file(const QString& name, const QByteArray& bytes = kNovel)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QByteArray contents(const QString& name)
+    {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QString title() const { return form->windowTitle().mid(prefix.size()); }
+    QStringList shownKinds() const
+    {
+        QStringList kinds;
+        for (const auto& s : dialogs().shown)
+            kinds << s.kind;
+        return kinds;
+    }
+    void open(const QString& path)
+    {
+        dialogs().fileAnswers.push_back(path);
+        form->N1->trigger();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> form;
+    QString prefix;
+    QStringList titles;
+    QStringList writes;  // file names handed to the write, in order
+    bool failWrites = false;
+};
+
+TEST_F(FileCommands, OpenLoadsWithItsTitlesAndRemembersThePath)
+{
+    form->CheckBox7->setChecked(false);
+    form->N1->trigger();  // cancelled
+    ASSERT_EQ(dialogs().shown.size(), 1u);
+    EXPECT_EQ(dialogs().shown[0].title, QStringLiteral("편집할 텍스트를 열어주십시오."));
+    EXPECT_EQ(dialogs().shown[0].text, QStringLiteral("텍스트 파일 (*.txt)"));
+    EXPECT_TRUE(titles.isEmpty());
+
+    // Any name loads, whatever its extension.
+    const QString path = file(QStringLiteral("소설.log"));
+    open(path);
+    EXPECT_EQ(form->Memo1->text(), QByteArray(kNovel).replace("\n", "\r\n"));
+    EXPECT_EQ(titles, (QStringList{": [소설.log] 여는중", "- [소설.log]"}));
+    EXPECT_EQ(form->state.currentFilePath, path);
+    EXPECT_FALSE(form->state.converted);
+    EXPECT_TRUE(writes.isEmpty());
+
+    form->N1->trigger();
+    EXPECT_EQ(dialogs().shown.back().start, path);
+}
+
+TEST_F(FileCommands, FailedOpenKeepsWhatWasThere)
+{
+    form->CheckBox10->setChecked(false);
+    const QString first = file(QStringLiteral("a.txt"));
+    open(first);
+    form->ALButton2->click();
+    ASSERT_TRUE(form->state.converted);
+    const QByteArray result = form->Memo2->text();
+
+    const QString missing = dir.filePath(QStringLiteral("typed.txt"));
+    open(missing);
+    EXPECT_EQ(dialogs().errors(),
+              QStringList{QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(missing)});
+    EXPECT_EQ(form->Memo1->text(), QByteArray(kNovel).replace("\n", "\r\n"));
+    EXPECT_EQ(form->Memo2->text(), result);
+    EXPECT_TRUE(form->state.converted);
+    EXPECT_EQ(form->state.currentFilePath, first);
+    EXPECT_EQ(title(), QStringLiteral(": [typed.txt] 여는중"));
+}
+
+TEST_F(FileCommands, OpenWithAutomaticConversionSavesOnce)
+{
+    form->CheckBox7->setChecked(true);
+    open(file(QStringLiteral("a.txt")));
+    EXPECT_EQ(writes, QStringList{"[S]a.txt"});
+    EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), kNovelResult);
+    EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다."));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a.txt"))));
+}
+
+TEST_F(FileCommands, SimpleSaveConvertsFirstAndWritesOnce)
+{
+    for (bool autoSave : {true, false}) {
+        writes.clear();
+        QFile::remove(dir.filePath(QStringLiteral("[S]a.txt")));
+        form->CheckBox10->setChecked(autoSave);
+        open(file(QStringLiteral("a.txt")));
+        form->N3->trigger();
+        EXPECT_EQ(writes, QStringList{"[S]a.txt"}) << "automatic saving " << autoSave;
+        EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), kNovelResult);
+        EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다."));
+        EXPECT_TRUE(form->state.converted);
+    }
+    // Converted already: the save writes again without converting.
+    titles.clear();
+    form->N3->trigger();
+    EXPECT_EQ(writes.size(), 2);
+    EXPECT_EQ(titles.filter(QStringLiteral("변환")), QStringList());
+    EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다."));
+}
+
+TEST_F(FileCommands, NothingToSaveBeforeAnyFile)
+{
+    form->N3->trigger();
+    EXPECT_EQ(form->statusText(), QStringLiteral("변환할 내용이 없습니다."));
+    form->N4->trigger();
+    EXPECT_EQ(form->statusText(), QStringLiteral("변환된 결과물이 없습니다."));
+    EXPECT_TRUE(dialogs().shown.empty());
+    EXPECT_TRUE(writes.isEmpty());
+}
+
+TEST_F(FileCommands, ResultOfOneLineIsNotSaved)
+{
+    form->CheckBox10->setChecked(false);
+    open(file(QStringLiteral("a.txt"), "one\ntwo\nthree\n"));
+    form->ALButton2->click();
+    ASSERT_EQ(form->Memo2->lineCount(), 1);
+    form->N3->trigger();
+    EXPECT_EQ(form->statusText(), QStringLiteral("변환된 결과물이 없습니다."));
+    form->N4->trigger();
+    EXPECT_EQ(form->statusText(), QStringLiteral("변환된 결과물이 없습니다."));
+    EXPECT_EQ(shownKinds(), QStringList{"open"});
+    EXPECT_TRUE(writes.isEmpty());
+}
+
+TEST_F(FileCommands, SourceDeletionAfterTheSave)
+{
+    form->CheckBox11->setChecked(true);
+    const QString source = file(QStringLiteral("a.txt"));
+    open(source);
+    form->N3->trigger();
+    EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다. (원본 자동삭제)"));
+    EXPECT_FALSE(QFileInfo::exists(source));
+    EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), kNovelResult);
+    // The path and the pane stay; the next save finds nothing to delete.
+    EXPECT_EQ(form->state.currentFilePath, source);
+    form->N3->trigger();
+    EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다."));
+
+    const QString readOnly = file(QStringLiteral("b.txt"));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    open(readOnly);
+    form->N3->trigger();
+    EXPECT_EQ(title(), QStringLiteral(": [[S]b.txt]로 저장되었습니다."));
+    EXPECT_TRUE(QFileInfo::exists(readOnly));
+    EXPECT_EQ(contents(QStringLiteral("[S]b.txt")), kNovelResult);
+}
+
+TEST_F(FileCommands, FailedSaveKeepsTargetTitleAndSource)
+{
+    form->CheckBox10->setChecked(false);
+    form->CheckBox11->setChecked(true);
+    const QString source = file(QStringLiteral("a.txt"));
+    file(QStringLiteral("[S]a.txt"), "old result\r\n");
+    open(source);
+    form->ALButton2->click();
+    const QString before = form->windowTitle();
+
+    failWrites = true;
+    form->N3->trigger();
+    EXPECT_EQ(dialogs().errors(), QStringList{"Stream write error."});
+    EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), QByteArray("old result\r\n"));
+    EXPECT_EQ(form->windowTitle(), before);
+    EXPECT_TRUE(QFileInfo::exists(source));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    // A folder in the target's place cannot be replaced by a file.
+    failWrites = false;
+    dialogs().reset();
+    const QString folder = dir.filePath(QStringLiteral("out"));
+    QDir(dir.path()).mkdir(QStringLiteral("out"));
+    dialogs().fileAnswers.push_back(folder);
+    form->N4->trigger();
+    EXPECT_EQ(dialogs().errors(),
+              QStringList{QStringLiteral("Cannot create file \"%1\". Is a directory.").arg(folder)});
+    EXPECT_EQ(form->windowTitle(), before);
+}
+
+TEST_F(FileCommands, SaveAsReplacesWithoutAskingAndKeepsState)
+{
+    form->CheckBox10->setChecked(false);
+    const QString source = file(QStringLiteral("a.txt"));
+    open(source);
+    form->ALButton2->click();
+    const QString other = file(QStringLiteral("other.txt"), "old contents\r\n");
+
+    dialogs().fileAnswers.push_back(other);
+    form->N4->trigger();
+    EXPECT_EQ(dialogs().shown.back().kind, QStringLiteral("save"));
+    EXPECT_EQ(dialogs().shown.back().title, QStringLiteral("결과물을 저장할 파일명을 지정하십시오."));
+    EXPECT_EQ(contents(QStringLiteral("other.txt")), kNovelResult);
+    EXPECT_EQ(title(), QStringLiteral(": [other.txt]로 저장되었습니다."));
+    EXPECT_EQ(form->state.currentFilePath, source);
+
+    // Onto the source itself; the dialog starts at the path chosen last.
+    dialogs().fileAnswers.push_back(source);
+    form->N4->trigger();
+    EXPECT_EQ(dialogs().shown.back().start, other);
+    EXPECT_EQ(contents(QStringLiteral("a.txt")), kNovelResult);
+    EXPECT_EQ(shownKinds().count(QStringLiteral("confirm")), 0);
+
+    // Cancelled: nothing written.
+    writes.clear();
+    form->N4->trigger();
+    EXPECT_TRUE(writes.isEmpty());
+}
+
+class Drop : public FileCommands {
+protected:
+    QString information() const
+    {
+        for (const auto& s : dialogs().shown)
+            if (s.kind == QLatin1String("information"))
+                return s.title + u'|' + s.text;
+        return {};
+    }
+};
+
+TEST_F(Drop, ConfirmationTextAndNo)
+{
+    const QStringList names{file("x.txt"), file("y.txt"), file("z.txt")};
+    dialogs().confirmAnswers.push_back(false);
+    form->BK_Drag1DragDropFile(nullptr, names);
+    ASSERT_EQ(shownKinds(), QStringList{"confirm"});
+    EXPECT_EQ(dialogs().shown[0].title, QStringLiteral("Confirm"));
+    EXPECT_EQ(dialogs().shown[0].text, names[0] + QStringLiteral("를(을) 포함한 3개 파일을 자동 변환저장하시겠습니까?"));
+    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_TRUE(titles.isEmpty());
+    EXPECT_TRUE(form->state.currentFilePath.isEmpty());
+}
+
+TEST_F(Drop, EveryFileSavedOnceWithSettingsOff)
+{
+    form->CheckBox7->setChecked(false);
+    form->CheckBox10->setChecked(false);
+    form->BK_Drag1DragDropFile(nullptr, {file("a.txt"), file("short.txt", "one\ntwo\n"), file("c.txt")});
+    EXPECT_EQ(writes, (QStringList{"[S]a.txt", "[S]c.txt"}));
+    EXPECT_EQ(contents(QStringLiteral("[S]c.txt")), kNovelResult);
+    EXPECT_EQ(information(), QStringLiteral("Information|"
+                                            "성공: [a.txt] >  [[S]a.txt]\r\n"
+                                            "실패: [short.txt]   파일 내용과 코드페이지를 확인해주세요.\r\n"
+                                            "성공: [c.txt] >  [[S]c.txt]\r\n"));
+    EXPECT_EQ(form->state.currentFilePath, dir.filePath(QStringLiteral("c.txt")));
+}
+
+TEST_F(Drop, FolderEndsTheRun)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    form->BK_Drag1DragDropFile(nullptr, {file("a.txt"), folder, file("c.txt")});
+    EXPECT_EQ(writes, QStringList{"[S]a.txt"});
+    EXPECT_EQ(information(), QStringLiteral("Information|성공: [a.txt] >  [[S]a.txt]\r\n"
+                                            "실패: [folder] 는 파일이 아닙니다.\r\n"));
+    EXPECT_EQ(form->state.currentFilePath, folder);
+}
+
+TEST_F(Drop, OneNameOpensWithoutBoxes)
+{
+    const QString a = file("a.txt");
+    form->BK_Drag1DragDropFile(nullptr, {a});
+    EXPECT_EQ(form->Memo1->text(), QByteArray(kNovel).replace("\n", "\r\n"));
+    EXPECT_TRUE(writes.isEmpty());
+
+    form->CheckBox7->setChecked(true);
+    form->BK_Drag1DragDropFile(nullptr, {a});
+    EXPECT_EQ(writes, QStringList{"[S]a.txt"});
+
+    titles.clear();
+    form->BK_Drag1DragDropFile(nullptr, {dir.path()});
+    EXPECT_TRUE(titles.isEmpty());
+    EXPECT_EQ(form->state.currentFilePath, dir.path());
+    EXPECT_TRUE(dialogs().shown.empty());
+}
+
+TEST_F(Drop, ErrorEndsTheRunInTheErrorBox)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("[S]b.txt"));
+    const QString blocked = dir.filePath(QStringLiteral("[S]b.txt"));
+    form->BK_Drag1DragDropFile(nullptr, {file("a.txt"), file("b.txt"), file("c.txt")});
+    EXPECT_EQ(shownKinds(), (QStringList{"confirm", "error"}));
+    EXPECT_EQ(dialogs().errors(),
+              QStringList{QStringLiteral("Cannot create file \"%1\". Is a directory.").arg(blocked)});
+    EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), kNovelResult);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("[S]c.txt"))));
+}
+
+TEST_F(Drop, ClosingTheWindowStopsBeforeTheNextFile)
+{
+    // Closed by the user while the first file is saved; the run handles events next.
+    QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(), [this](const QString& t) {
+        if (t.endsWith(QStringLiteral("[[S]a.txt]로 저장되었습니다.")))
+            QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    });
+    form->BK_Drag1DragDropFile(nullptr, {file("a.txt"), file("b.txt"), file("c.txt")});
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(writes, QStringList{"[S]a.txt"});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("[S]b.txt"))));
+    EXPECT_EQ(shownKinds(), QStringList{"confirm"});
+}
+
+TEST_F(Drop, RunKeepsItsOwnNames)
+{
+    QStringList delivered{file("a.txt"), file("b.txt")};
+    // A new drag refills the component's list while the run goes on.
+    QTimer::singleShot(0, form.get(), [&] { delivered = QStringList{file("other.txt")}; });
+    form->BK_Drag1DragDropFile(nullptr, delivered);
+    EXPECT_EQ(writes, (QStringList{"[S]a.txt", "[S]b.txt"}));
+}
+
+}  // namespace
