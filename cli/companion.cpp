@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <exception>
 #include <new>
 #include <string_view>
 
@@ -61,6 +62,8 @@ bool convertOne(const std::string& argument, const Args& args, std::ostream& out
         err << utf8(platform::boxText(e.text())) << '\n';
     } catch (const std::bad_alloc&) {
         err << name << ": Out of memory.\n";
+    } catch (const std::exception& e) {
+        err << name << ": " << e.what() << '\n';
     }
     return false;
 }
