@@ -1,0 +1,2 @@
+add_quillmend_fuzzer(fuzz_dragdrop SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_dragdrop.cpp
+  LIBS quillmend_dragdrop)
