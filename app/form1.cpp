@@ -2,6 +2,7 @@
 // panel, Convert, and the title and status messages every command uses.
 #include "form1.h"
 
+#include "bkdrag.h"
 #include "codepage.h"
 #include "dialogs.h"
 #include "edgeanchors.h"
@@ -145,6 +146,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     createFileMenu();
     wireHandlers();
 
+    BK_Drag1 = new TBK_Drag(this);
+    BK_Drag1->setObjectName(QStringLiteral("BK_Drag1"));
+    BK_Drag1->AllExt = true;
+    BK_Drag1->SourceDragTypes = {dtCopy};
+    BK_Drag1->OnDragDropFile = [this](QObject* Sender, const QStringList& Files) {
+        BK_Drag1DragDropFile(Sender, Files);
+    };
+
     resize(kClientWidth, kClientHeight);
     move(0, 0);
     FormCreate();
@@ -175,6 +184,11 @@ void TForm1::createSettingsPanel()
     Panel2 = named(new QWidget(this), "Panel2");
     Panel2->setFixedHeight(kSettingsHeight);
     Panel2->resize(kClientWidth, kSettingsHeight);
+    // The frame line runs through the middle of the caption, so the designed child positions
+    // (first row at top 14) sit inside the frame as on Windows.
+    Panel2->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
 
     GroupBox1 = named(new QGroupBox(QStringLiteral("변환 설정"), Panel2), "GroupBox1");
     GroupBox1->setGeometry(8, 6, 441, 83);
@@ -345,6 +359,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::FormCreate()
 {
+    BK_Drag1->RegisterWindow(this);
     state.currentFilePath.clear();
     state.titlePrefix = QStringLiteral("Quillmend ") + GetFileVersion() + QLatin1Char(' ');
     setWindowTitle(state.titlePrefix);
