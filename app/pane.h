@@ -1,9 +1,16 @@
-// A read-only text pane. The code-page bytes are the truth ("the pane's text"); the widget
+// A read-only text pane. The code-page bytes are the truth ("the pane's text"); the view
 // only shows them decoded, a CR LF as one line break. Nothing but our code changes the text.
+// It lays out only the lines on screen, so a whole novel opens, scrolls and wraps fast.
 #pragma once
 
+#include "panelayout.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QByteArray>
-#include <QPlainTextEdit>
+#include <QString>
+
+#include <memory>
 
 namespace app {
 
@@ -11,16 +18,17 @@ namespace app {
 // stay far below the memory of the machines we run on.
 constexpr qsizetype kPaneCapacity = qsizetype(512) * 1024 * 1024;
 
-class TextPane : public QPlainTextEdit {
+class TextPane : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit TextPane(QWidget* parent = nullptr);
+    ~TextPane() override;
 
     const QByteArray& text() const { return bytes_; }
     // Replaces the whole text; throws platform::UserError past kPaneCapacity.
     void setText(QByteArray bytes);
     void clear();
-    // Appends the line and a CR LF.
+    // Appends the line and a CR LF; throws platform::UserError past kPaneCapacity.
     void addLine(const QByteArray& line);
 
     // Lines of the text, an empty last line not counted; while wrapping, display lines.
@@ -29,7 +37,7 @@ public:
     // On: wrap at the pane's width with the vertical scroll bar only. Off: no wrapping,
     // both scroll bars.
     void setWordWrap(bool on);
-    bool wordWrap() const;
+    bool wordWrap() const { return wrap_; }
 
     // Selection in bytes of text(); start and length fall on character boundaries.
     void setSelection(qsizetype byteStart, qsizetype byteLength);
@@ -43,8 +51,76 @@ public:
     void holdRepaint();
     void releaseRepaint();
 
+    // The selection decoded, line breaks as "\n"; what copy() puts on the clipboard.
+    QString selectedText() const;
+    void copy() const;
+    void selectAll();
+    // The caret: the end of the selection that moves, in bytes.
+    qsizetype cursorPosition() const { return cursor_; }
+    // The first display line at the top of the pane.
+    qsizetype topLine() const { return verticalScrollBar()->value(); }
+    // Width that lines wrap at, in pixels.
+    int wrapWidth() const;
+
+    // Character offsets as assistive technology counts them: one per character, a CR LF
+    // counting as one line break.
+    qsizetype charOffset(qsizetype byteOffset) const;
+    qsizetype byteOffset(qsizetype charOffset) const;
+    QString displayText(qsizetype byteStart, qsizetype byteEnd) const;
+    // Where the character at a byte offset is drawn, in viewport coordinates.
+    QRect characterRect(qsizetype byteOffset) const;
+    // The character boundary nearest to a point of the viewport.
+    qsizetype offsetAt(QPoint viewportPoint) const;
+
+signals:
+    void selectionChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    struct Run;
+
+    void textChanged();
+    void relayout();
+    const DisplayLines& lines() const;
+    void updateScrollBars();
+    void moveCursor(qsizetype to, bool extend);
+    void ensureVisible(qsizetype offset);
+    void layoutViewport() const;
+    int lineHeight() const;
+    int visibleLines() const;
+    std::int64_t xOf(const DisplayLines::Line& line, qsizetype offset) const;
+    qsizetype offsetAtX(const DisplayLines::Line& line, std::int64_t x) const;
+    qsizetype stepLeft(qsizetype offset) const;
+    qsizetype stepRight(qsizetype offset) const;
+    qsizetype verticalMove(qsizetype offset, qsizetype lines);
+    void drawLine(QPainter& p, const DisplayLines::Line& line, int y, std::int64_t left) const;
+    void notifySelection();
+
     QByteArray bytes_;
+    LineIndex index_;
+    std::shared_ptr<CharMetrics> metrics_;
+    mutable DisplayLines lines_;
+    mutable bool linesValid_ = false;
+    mutable std::int64_t widest_ = -1;  // 1/64 pixel; -1 until measured
+    bool wrap_ = false;
+    int held_ = 0;
+    qsizetype anchor_ = 0;
+    qsizetype cursor_ = 0;
+    std::int64_t goalX_ = -1;  // the column kept while moving up and down
+    bool dragging_ = false;
 };
 
 }  // namespace app

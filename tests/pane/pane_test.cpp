@@ -1,0 +1,373 @@
+// The read-only pane: line counts, wrapping, selection in bytes, keyboard and mouse,
+// copy, accessibility and the capacity limit.
+#include "codepage.h"
+#include "pane.h"
+#include "usererror.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using app::TextPane;
+
+QByteArray cp(const QString& text)
+{
+    return platform::toCodePage(text);
+}
+
+std::unique_ptr<TextPane> makePane(int width = 300, int height = 200)
+{
+    auto pane = std::make_unique<TextPane>();
+    pane->resize(width, height);
+    return pane;
+}
+
+struct CountCase {
+    const char* name;
+    QByteArray bytes;
+    qsizetype lines;
+};
+
+TEST(PaneLines, CountsLinesCutAtCrLfOnly)
+{
+    const CountCase cases[] = {
+        {"empty", "", 0},
+        {"one line", "abc", 1},
+        {"final CR LF not a line", "abc\r\n", 1},
+        {"two lines", "abc\r\ndef", 2},
+        {"empty line between", "a\r\n\r\nb\r\n", 3},
+        {"only a break", "\r\n", 1},
+        {"lone LF and CR stay inside the line", "a\nb\rc", 1},
+        {"LF CR is no break", "a\n\rb", 1},
+    };
+    for (const CountCase& c : cases) {
+        auto pane = makePane();
+        pane->setText(c.bytes);
+        EXPECT_EQ(pane->lineCount(), c.lines) << c.name;
+        pane->setWordWrap(true);
+        EXPECT_EQ(pane->lineCount(), c.lines) << c.name << " (short lines, wrapped)";
+    }
+}
+
+TEST(PaneLines, AddLineAgreesWithSetText)
+{
+    const QByteArray lines[] = {cp(u"첫 줄입니다"_qs), "", QByteArray(400, 'x'),
+                                cp(QString(u"가나다 라마 바사 "_qs).repeated(30)), "end"};
+    QByteArray all;
+    auto built = makePane();
+    built->setWordWrap(true);
+    EXPECT_EQ(built->lineCount(), 0);
+    for (const QByteArray& line : lines) {
+        built->addLine(line);
+        all += line + "\r\n";
+        auto whole = makePane();
+        whole->setWordWrap(true);
+        whole->setText(all);
+        EXPECT_EQ(built->text(), all);
+        EXPECT_EQ(built->lineCount(), whole->lineCount());
+    }
+    built->setWordWrap(false);
+    EXPECT_EQ(built->lineCount(), 5);
+    // Text that did not end in a line break: the added line continues its last line.
+    auto joined = makePane();
+    joined->setText("abc");
+    joined->addLine("def");
+    EXPECT_EQ(joined->text(), "abcdef\r\n");
+    EXPECT_EQ(joined->lineCount(), 1);
+    joined->setText("abc\r");
+    joined->addLine("\ndef");
+    EXPECT_EQ(joined->lineCount(), 2);
+}
+
+// Splits the decoded text the way the pane shows it while wrapping, by walking the
+// display lines through the pane's own geometry.
+QStringList shownLines(const TextPane& pane)
+{
+    QStringList shown;
+    const qsizetype size = pane.text().size();
+    qsizetype at = 0;
+    while (at < size) {
+        const QRect r = pane.characterRect(at);
+        qsizetype end = at;
+        while (end < size && pane.characterRect(end).top() == r.top() && pane.text()[end] != '\r')
+            end += (uchar(pane.text()[end]) >= 0x81 && end + 1 < size) ? 2 : 1;
+        shown << pane.displayText(at, end);
+        at = pane.text()[end] == '\r' ? end + 2 : end;
+    }
+    return shown;
+}
+
+TEST(PaneWrap, LongLineCountsAsSeveralLinesOnlyWhileWrapping)
+{
+    auto pane = makePane(200, 400);
+    const QString paragraph = QString(u"비가 오는 날에는 집에서 책을 읽는다 "_qs).repeated(12).trimmed();
+    pane->setText(cp(paragraph) + "\r\n");
+    EXPECT_EQ(pane->lineCount(), 1);
+    EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    pane->setWordWrap(true);
+    EXPECT_TRUE(pane->wordWrap());
+    EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    const qsizetype wrapped = pane->lineCount();
+    EXPECT_GT(wrapped, 5);
+
+    // Each display line fits the width as the font measures it, and the first word of the
+    // next display line would not have fitted after it: the count is what a reader sees.
+    const QStringList shown = shownLines(*pane);
+    ASSERT_EQ(shown.size(), wrapped);
+    QFont font = pane->font();
+    const QFontMetricsF fm(font);
+    for (int i = 0; i < shown.size(); ++i) {
+        EXPECT_LE(fm.horizontalAdvance(shown[i].trimmed()), pane->wrapWidth() + 0.5) << i;
+        if (i + 1 < shown.size()) {
+            const QString nextWord = shown[i + 1].section(u' ', 0, 0);
+            EXPECT_GT(fm.horizontalAdvance(shown[i] + nextWord), pane->wrapWidth()) << i;
+        }
+    }
+    EXPECT_EQ(shown.join(QString()), paragraph);
+
+    // Narrower pane, more lines; the text itself never changes.
+    pane->resize(120, 400);
+    EXPECT_GT(pane->lineCount(), wrapped);
+    pane->setWordWrap(false);
+    EXPECT_EQ(pane->lineCount(), 1);
+    EXPECT_EQ(pane->text(), cp(paragraph) + "\r\n");
+}
+
+TEST(PaneWrap, WordWiderThanThePaneBreaksBetweenCharacters)
+{
+    auto pane = makePane(60, 200);
+    pane->setText(QByteArray(200, 'W'));
+    pane->setWordWrap(true);
+    const QFontMetricsF fm(pane->font());
+    const int perLine = int(pane->wrapWidth() / fm.horizontalAdvance(u'W'));
+    ASSERT_GT(perLine, 0);
+    EXPECT_EQ(pane->lineCount(), (200 + perLine - 1) / perLine);
+    // A pane narrower than one character still shows one character per line.
+    pane->resize(3, 200);
+    EXPECT_EQ(pane->lineCount(), 200);
+}
+
+TEST(PaneSelection, ByteOffsetsWithHangulBeforeAndCrLfBetween)
+{
+    auto pane = makePane();
+    const QByteArray text = cp(u"한글 앞부분\r\n찾을 말은 여기\r\n끝"_qs);
+    pane->setText(text);
+    const qsizetype start = cp(u"한글 앞"_qs).size();
+    const qsizetype end = cp(u"한글 앞부분\r\n찾을"_qs).size();
+    pane->setSelection(start, end - start);
+    EXPECT_EQ(pane->selectionStart(), start);
+    EXPECT_EQ(pane->selectionLength(), end - start);
+    EXPECT_EQ(pane->selectedText(), u"부분\n찾을"_qs);
+
+    pane->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"부분\n찾을"_qs);
+
+    pane->clearSelection();
+    EXPECT_EQ(pane->selectionLength(), 0);
+    pane->setSelection(text.size() - 2, 100);
+    EXPECT_EQ(pane->selectionStart() + pane->selectionLength(), text.size());
+}
+
+TEST(PaneSelection, InvalidBytesShowAsReplacementAndStayUnchanged)
+{
+    auto pane = makePane();
+    // A lead byte before a blank and before a line break; an unassigned pair.
+    const QByteArray inner("a\xB0 b\xB0\r\n\xC9\x41z", 10);
+    pane->setText(inner);
+    EXPECT_EQ(pane->displayText(0, inner.size()),
+              platform::fromCodePage(inner).replace(u"\r\n"_qs, u"\n"_qs));
+    EXPECT_EQ(pane->displayText(0, inner.size()).count(QChar::ReplacementCharacter), 3);
+    // A lead byte that ends the text is shown too.
+    const QByteArray bytes = inner + "\x81";
+    pane->setText(bytes);
+    EXPECT_EQ(pane->displayText(0, bytes.size()), u"a\uFFFD b\uFFFD\n\uFFFDz\uFFFD"_qs);
+    pane->grab();
+    pane->selectAll();
+    EXPECT_EQ(pane->text(), bytes);
+    EXPECT_EQ(pane->selectionLength(), bytes.size());
+}
+
+TEST(PaneKeyboard, ShiftArrowsStepWholeCharactersAndLineBreaks)
+{
+    auto pane = makePane();
+    pane->setText(cp(u"가a\r\n나"_qs));
+    pane->show();
+    pane->setFocus();
+    QTest::keyClick(pane->viewport(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(pane->selectionLength(), 2) << "a Hangul character is two bytes";
+    QTest::keyClick(pane->viewport(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(pane->viewport(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(pane->selectionLength(), 5) << "CR LF is stepped over as one break";
+    QTest::keyClick(pane->viewport(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(pane->selectionLength(), 3);
+    QTest::keyClick(pane->viewport(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(pane->selectionStart(), 0);
+    EXPECT_GE(pane->selectionLength(), 5);
+    QTest::keyClick(pane->viewport(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(pane->selectionLength(), 0);
+    EXPECT_EQ(pane->cursorPosition(), pane->text().size());
+
+    QTest::keyClick(pane->viewport(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(pane->selectionLength(), pane->text().size());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(pane->viewport(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"가a\n나"_qs);
+
+    QTest::keyClick(pane->viewport(), Qt::Key_X);
+    QTest::keyClick(pane->viewport(), Qt::Key_Delete);
+    EXPECT_EQ(pane->text(), cp(u"가a\r\n나"_qs)) << "read-only";
+}
+
+TEST(PaneMouse, ClickShiftClickAndDragSelect)
+{
+    auto pane = makePane(300, 200);
+    pane->setText(cp(u"첫째 줄\r\n둘째 줄\r\n셋째 줄"_qs));
+    pane->show();
+    const QRect first = pane->characterRect(0);
+    const QRect second = pane->characterRect(cp(u"첫째 줄\r\n둘"_qs).size());
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, first.topLeft() + QPoint(1, 2));
+    EXPECT_EQ(pane->cursorPosition(), 0);
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::ShiftModifier, second.topLeft() + QPoint(1, 2));
+    EXPECT_EQ(pane->selectedText(), u"첫째 줄\n둘"_qs);
+
+    const QRect third = pane->characterRect(cp(u"첫째 줄\r\n둘째 줄\r\n셋째"_qs).size());
+    QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(1, 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(third.topLeft() + QPoint(1, 2)),
+                     pane->viewport()->mapToGlobal(QPointF(third.topLeft() + QPoint(1, 2))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane->viewport(), &move);
+    QTest::mouseRelease(pane->viewport(), Qt::LeftButton, {}, third.topLeft() + QPoint(1, 2));
+    EXPECT_EQ(pane->selectedText(), u"째 줄\n셋째"_qs);
+}
+
+TEST(PaneScrolling, SelectionEndIsScrolledIntoViewWrappedOrNot)
+{
+    for (bool wrap : {false, true}) {
+        auto pane = makePane(200, 100);
+        QByteArray text;
+        for (int i = 0; i < 2000; ++i)
+            text += cp(QString(u"줄 %1 "_qs).arg(i).repeated(6)) + "\r\n";
+        text += "needle\r\n";
+        pane->setText(text);
+        pane->setWordWrap(wrap);
+        ASSERT_EQ(pane->verticalScrollBar()->value(), 0);
+        pane->setSelection(text.indexOf("needle"), 6);
+        pane->ensureSelectionEndVisible();
+        const QRect r = pane->characterRect(text.indexOf("needle") + 6);
+        EXPECT_TRUE(pane->viewport()->rect().contains(r.topLeft())) << "wrap " << wrap;
+        EXPECT_GT(pane->topLine(), 1000);
+        pane->scrollToTop();
+        EXPECT_EQ(pane->topLine(), 0);
+    }
+}
+
+TEST(PaneScrolling, BothScrollBarsReachTheEndsOfTheText)
+{
+    auto pane = makePane(200, 100);
+    QByteArray text;
+    for (int i = 0; i < 50; ++i)
+        text += "short\r\n";
+    text += QByteArray(300, 'm') + "\r\n";
+    pane->setText(text);
+    EXPECT_EQ(pane->verticalScrollBar()->maximum() + pane->verticalScrollBar()->pageStep(), 52);
+    const QFontMetricsF fm(pane->font());
+    EXPECT_GE(pane->horizontalScrollBar()->maximum() + pane->viewport()->width(),
+              int(fm.horizontalAdvance(QString(300, u'm'))));
+    pane->setWordWrap(true);
+    EXPECT_EQ(pane->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(PaneLook, WhiteTextOnBlackAndTheSelectionHighlighted)
+{
+    auto pane = makePane(200, 60);
+    pane->setText(cp(u"한국어 글자"_qs));
+    const QImage plain = pane->viewport()->grab().toImage();
+    const QPoint empty(plain.width() - 5, plain.height() - 5);
+    EXPECT_EQ(plain.pixelColor(empty), QColor(Qt::black));
+    int light = 0;
+    for (int x = 0; x < 80; ++x)
+        for (int y = 0; y < 16; ++y)
+            light += plain.pixelColor(x, y).lightness() > 100 && plain.pixelColor(x, y).saturation() < 30;
+    EXPECT_GT(light, 20) << "text is drawn in white";
+
+    pane->selectAll();
+    const QImage selected = pane->viewport()->grab().toImage();
+    EXPECT_EQ(selected.pixelColor(4, 3), pane->palette().color(QPalette::Highlight));
+    EXPECT_EQ(selected.pixelColor(empty), QColor(Qt::black));
+    EXPECT_EQ(pane->viewport()->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(pane->font().pixelSize(), 11);
+    EXPECT_TRUE(QFontDatabase::families(QFontDatabase::Korean).contains(pane->font().family()))
+        << qPrintable(pane->font().family());
+}
+
+TEST(PaneAccessibility, ExposesTextSelectionAndCaretInCharacters)
+{
+    auto pane = makePane();
+    pane->setText(cp(u"가나\r\n다라"_qs));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(pane.get());
+    ASSERT_NE(iface, nullptr);
+    QAccessibleTextInterface* text = iface->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(iface->state().readOnly);
+    EXPECT_TRUE(iface->state().multiLine);
+    EXPECT_EQ(text->characterCount(), 5);
+    EXPECT_EQ(text->text(0, 5), u"가나\n다라"_qs);
+    EXPECT_EQ(iface->text(QAccessible::Value), u"가나\n다라"_qs);
+
+    pane->setSelection(2, 6);  // 나 CR LF 다
+    int start = -1, end = -1;
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 4);
+    EXPECT_EQ(text->cursorPosition(), 4);
+
+    text->setSelection(0, 3, 5);
+    EXPECT_EQ(pane->selectedText(), u"다라"_qs);
+    text->removeSelection(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+}
+
+TEST(PaneCapacity, TextBeyondTheLimitIsRefusedAndTheOldTextStays)
+{
+    auto pane = makePane();
+    pane->setText("old\r\n");
+    try {
+        pane->setText(QByteArray(app::kPaneCapacity + 1, Qt::Uninitialized));
+        FAIL() << "no error";
+    } catch (const platform::UserError& e) {
+        EXPECT_EQ(e.text(), u"Text exceeds memo capacity"_qs);
+    }
+    EXPECT_THROW(pane->addLine(QByteArray(app::kPaneCapacity, Qt::Uninitialized)), platform::UserError);
+    EXPECT_EQ(pane->text(), "old\r\n");
+    EXPECT_EQ(pane->lineCount(), 1);
+}
+
+TEST(PaneRepaint, HeldRepaintStillAnswersAndReleasesOnce)
+{
+    auto pane = makePane(100, 100);
+    pane->holdRepaint();
+    pane->holdRepaint();
+    pane->setText(QByteArray(500, 'x'));
+    pane->setWordWrap(true);
+    EXPECT_GT(pane->lineCount(), 1);
+    pane->releaseRepaint();
+    EXPECT_FALSE(pane->viewport()->updatesEnabled());
+    pane->releaseRepaint();
+    EXPECT_TRUE(pane->viewport()->updatesEnabled());
+    EXPECT_EQ(pane->verticalScrollBar()->maximum() + pane->verticalScrollBar()->pageStep(),
+              pane->lineCount());
+}
+
+}  // namespace
