@@ -35,9 +35,15 @@ Refusal check(std::string_view source)
 {
     if (source.empty())
         return Refusal::Empty;
-    if (sourceLineCount(source) <= 2)
-        return Refusal::TooFewLines;
-    return Refusal::None;
+    // Three lines decide it: a whole novel need not be counted.
+    std::size_t pos = 0;
+    for (int breaks = 0; breaks < 2; ++breaks) {
+        const std::size_t hit = source.find("\r\n", pos);
+        if (hit == std::string_view::npos)
+            return Refusal::TooFewLines;
+        pos = hit + 2;
+    }
+    return pos < source.size() ? Refusal::None : Refusal::TooFewLines;
 }
 
 const char* refusalText(Refusal refusal)
