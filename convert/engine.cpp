@@ -7,9 +7,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QUILL_SSE2 1
+#endif
 
 namespace quill {
 namespace {
@@ -118,12 +124,50 @@ public:
     // Only when the stages hold nothing: the last byte put was plain and no break waits.
     void putPlain(const unsigned char* p, std::size_t n)
     {
-        for (std::size_t i = n > CharTest::kMaxLen ? n - CharTest::kMaxLen : 0; i < n; ++i)
-            pushHist(p[i]);
+        // The line-end test never looks further back than its longest character.
+        const std::size_t k = std::min(n, ends_.maxLen());
+        for (std::size_t i = n - k; i < n; ++i)
+            hist_ = (hist_ << 8) | p[i];
+        histLen_ = std::min(histLen_ + k, CharTest::kMaxLen);
         for (std::size_t i = n > 2 ? n - 2 : 0; i < n; ++i)
             dotHist_ = (dotHist_ << 8) | p[i];
         std::memcpy(out_, p, n);
         out_ += n;
+    }
+
+    // A single line break right after plain text and followed by plain text: the whole
+    // chain's work done at once. Returns the bytes taken, 0 when the case does not apply.
+    std::size_t putPlainBreak(const unsigned char* p, const unsigned char* end,
+                              const std::array<unsigned char, 256>& cls)
+    {
+        const unsigned char* q = p;
+        if (trailing_ && q < end && *q == kSp)
+            ++q;
+        if (end - q < 2 || q[0] != kCr || q[1] != kLf)
+            return 0;
+        q += 2;
+        const std::size_t look = std::max<std::size_t>(starts_.maxLen(), 1);
+        if (static_cast<std::size_t>(end - q) < look)
+            return 0;
+        for (std::size_t i = 0; i < look; ++i)
+            if (cls[q[i]] != 0)
+                return 0;
+        const bool paragraph = ends_.endsWith(hist_, histLen_) || starts_.startsWith(q, look);
+        hist_ = 0;
+        histLen_ = 0;
+        if (paragraph) {
+            pass11(kMark);
+            dotHist_ = kMark;
+        } else if (markJoins_) {
+            pass11(0xA1);
+            pass11(0xA4);
+            dotHist_ = 0xA1A4;
+        } else {
+            pass11(kSp);
+            dotHist_ = kSp;
+        }
+        putPlain(q, look);
+        return static_cast<std::size_t>(q + look - p);
     }
 
     bool holding() const { return holding_; }
@@ -398,8 +442,8 @@ std::array<unsigned char, 256> byteClasses(bool singleSpacesInert)
     return cls;
 }
 
-std::size_t plainRun(const unsigned char* p, const unsigned char* end,
-                     const std::array<unsigned char, 256>& cls)
+std::size_t plainRunTail(const unsigned char* p, const unsigned char* end,
+                         const std::array<unsigned char, 256>& cls)
 {
     const unsigned char* q = p;
     while (q < end) {
@@ -414,13 +458,83 @@ std::size_t plainRun(const unsigned char* p, const unsigned char* end,
     return static_cast<std::size_t>(q - p);
 }
 
+#ifdef QUILL_SSE2
+// The first byte from which the plain run cannot go on, sixteen at a time.
+std::size_t plainRun(const unsigned char* p, const unsigned char* end,
+                     const std::array<unsigned char, 256>& cls)
+{
+    const bool spacesInert = cls[kSp] == 1;
+    const __m128i cr = _mm_set1_epi8(kCr);
+    const __m128i lf = _mm_set1_epi8(kLf);
+    const __m128i mark = _mm_set1_epi8(kMark);
+    const __m128i sp = _mm_set1_epi8(kSp);
+    auto breaking = [&](__m128i v) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                            _mm_cmpeq_epi8(v, mark));
+    };
+    const unsigned char* q = p;
+    while (end - q > 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i spaces = _mm_cmpeq_epi8(v, sp);
+        __m128i stop = breaking(v);
+        if (spacesInert) {
+            // A space stops the run only when no plain byte follows it.
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+            stop = _mm_or_si128(stop, _mm_and_si128(spaces, _mm_or_si128(breaking(next),
+                                                                         _mm_cmpeq_epi8(next, sp))));
+        } else {
+            stop = _mm_or_si128(stop, spaces);
+        }
+        if (const int mask = _mm_movemask_epi8(stop))
+            return static_cast<std::size_t>(q - p) + std::countr_zero(static_cast<unsigned>(mask));
+        q += 16;
+    }
+    return static_cast<std::size_t>(q - p) + plainRunTail(q, end, cls);
+}
+
+std::size_t countBreaks(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    const __m128i lf = _mm_set1_epi8(kLf);
+    const __m128i mark = _mm_set1_epi8(kMark);
+    std::size_t n = 0;
+    while (end - p >= 16) {
+        // Byte-wise counters, summed before any of them can overflow.
+        __m128i counts = _mm_setzero_si128();
+        for (int i = 0; i < 255 && end - p >= 16; ++i, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, mark)));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums))
+            + static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+    for (; p < end; ++p)
+        n += (*p == kLf) | (*p == kMark);
+    return n;
+}
+#else
+std::size_t plainRun(const unsigned char* p, const unsigned char* end,
+                     const std::array<unsigned char, 256>& cls)
+{
+    return plainRunTail(p, end, cls);
+}
+
+std::size_t countBreaks(std::string_view text)
+{
+    std::size_t n = 0;
+    for (unsigned char b : text)
+        n += (b == kLf) | (b == kMark);
+    return n;
+}
+#endif
+
 // No byte grows by more than this: a line break or mark becomes at most CR LF CR LF, or a
 // line break the two bytes of the middle dot; everything else stays one byte or goes.
 std::size_t resultBound(std::string_view source, const Options& o)
 {
-    std::size_t breaks = 0;
-    for (unsigned char b : source)
-        breaks += (b == kLf) | (b == kMark);
+    const std::size_t breaks = countBreaks(source);
     const std::size_t growth = std::max<std::size_t>(o.doubleBreaks ? 4 : 2, o.markJoins ? 2 : 1) - 1;
     return source.size() + growth * breaks;
 }
@@ -466,6 +580,10 @@ Conversion convert(std::string_view source, const Options& options, const Progre
                 p += n;
                 if (p == blockEnd)
                     break;
+                if (const std::size_t k = chain.putPlainBreak(p, blockEnd, cls)) {
+                    p += k;
+                    continue;
+                }
             }
             const unsigned char b = *p++;
             chain.put(b);
