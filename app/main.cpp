@@ -1,13 +1,15 @@
 // Program entry: no command line is read; every option starts at its default.
 #include "form1.h"
+#include "pictures.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // No display name: Qt would append it to every window title, and the titles are ours.
     QApplication::setApplicationName(QStringLiteral("Quillmend"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillmend"));
+    QApplication::setWindowIcon(resources::programIcon());
     TForm1 form;
     form.show();
     return application.exec();
