@@ -183,6 +183,22 @@ TEST_F(FileCommands, ResultOfOneLineIsNotSaved)
     EXPECT_TRUE(writes.isEmpty());
 }
 
+TEST_F(FileCommands, WrappedSingleLineCountsItsDisplayLines)
+{
+    form->CheckBox10->setChecked(false);
+    QByteArray longLine;
+    for (int i = 0; i < 80; ++i)
+        longLine += "word ";
+    open(file(QStringLiteral("a.txt"), longLine + "\nb\nc\n"));
+    form->ALButton2->click();
+    ASSERT_EQ(form->Memo2->lineCount(), 1);
+    form->CheckBox8->click();
+    ASSERT_GT(form->Memo2->lineCount(), 1);
+    form->N3->trigger();
+    EXPECT_EQ(writes, QStringList{"[S]a.txt"});
+    EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), form->Memo2->text());
+}
+
 TEST_F(FileCommands, SourceDeletionAfterTheSave)
 {
     form->CheckBox11->setChecked(true);
