@@ -1,0 +1,117 @@
+// Files dropped on the main window through Qt's drag events with real QMimeData, delivered
+// to its native window as the platform delivers them.
+#include "bkdrag.h"
+#include "fakedialogs.h"
+#include "form1.h"
+#include "pane.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QByteArray kNovel("Rain fell\n\nall night. \nMorning came\n(slowly)\nand the\n\n\nbirds sang\n");
+
+class WindowDrop : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        testsupport::fakeDialogs().reset();
+        form = std::make_unique<TForm1>();
+        form->show();
+    }
+
+    QString file(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kNovel);
+        return QDir::toNativeSeparators(path);
+    }
+    bool exists(const QString& name) const { return QFile::exists(dir.filePath(name)); }
+
+    // Enter, move over the source pane and drop, as QGuiApplication sends them.
+    bool drop(const QStringList& paths)
+    {
+        QList<QUrl> urls;
+        for (const QString& p : paths)
+            urls << QUrl::fromLocalFile(p);
+        QMimeData mime;
+        mime.setUrls(urls);
+        QWindow* window = form->windowHandle();
+        const QPoint at = form->Memo1->mapTo(form.get(), QPoint(20, 20));
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        if (!move.isAccepted() || move.dropAction() != Qt::CopyAction)
+            return false;
+        QDropEvent dropped(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &dropped);
+        return dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
+    }
+
+    QStringList shown() const
+    {
+        QStringList list;
+        for (const auto& s : testsupport::fakeDialogs().shown)
+            list << s.kind + u'|' + s.title;
+        return list;
+    }
+};
+
+TEST_F(WindowDrop, OneDroppedFileOpensIt)
+{
+    const QString a = file("a.txt");
+    ASSERT_TRUE(drop({a}));
+    EXPECT_EQ(form->state.currentFilePath, a);
+    EXPECT_EQ(form->Memo1->text(), QByteArray(kNovel).replace("\n", "\r\n"));
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_FALSE(exists("[S]a.txt")) << "automatic conversion is off at start";
+}
+
+TEST_F(WindowDrop, TwoDroppedFilesRunTheBatchAfterTheQuestion)
+{
+    const QString a = file("a.txt");
+    const QString b = file("b.txt");
+    ASSERT_TRUE(drop({a, b}));
+    EXPECT_EQ(shown(), QStringList({"confirm|Confirm", "information|Information"}));
+    EXPECT_TRUE(testsupport::fakeDialogs().shown.front().text.startsWith(a));
+    EXPECT_TRUE(exists("[S]a.txt"));
+    EXPECT_TRUE(exists("[S]b.txt"));
+}
+
+TEST_F(WindowDrop, NoToTheQuestionTouchesNothing)
+{
+    testsupport::fakeDialogs().confirmAnswers.push_back(false);
+    ASSERT_TRUE(drop({file("a.txt"), file("b.txt")}));
+    EXPECT_EQ(shown(), QStringList{"confirm|Confirm"});
+    EXPECT_FALSE(exists("[S]a.txt"));
+    EXPECT_FALSE(exists("[S]b.txt"));
+}
+
+TEST_F(WindowDrop, TheWindowsComponentIsSetUpForEveryExtension)
+{
+    ASSERT_NE(form->BK_Drag1, nullptr);
+    EXPECT_TRUE(form->BK_Drag1->AllExt);
+    EXPECT_TRUE(form->BK_Drag1->Enabled);
+    EXPECT_EQ(form->BK_Drag1->SourceDragTypes, TDragTypes{dtCopy});
+    EXPECT_EQ(form->BK_Drag1->registeredWindows(), QList<QWidget*>{form.get()});
+    EXPECT_TRUE(drop({file("novel.log")}));
+}
+
+}  // namespace
