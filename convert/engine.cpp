@@ -135,37 +135,77 @@ public:
         out_ += n;
     }
 
-    // A single line break right after plain text and followed by plain text: the whole
-    // chain's work done at once. Returns the bytes taken, 0 when the case does not apply.
+    // One line break between plain text, with any spaces around it: the whole chain's work
+    // done at once. Returns the bytes taken, 0 when the case does not apply.
     std::size_t putPlainBreak(const unsigned char* p, const unsigned char* end,
                               const std::array<unsigned char, 256>& cls)
     {
         const unsigned char* q = p;
-        if (trailing_ && q < end && *q == kSp)
+        while (q < end && *q == kSp)
             ++q;
+        const auto before = static_cast<std::size_t>(q - p);
         if (end - q < 2 || q[0] != kCr || q[1] != kLf)
             return 0;
         q += 2;
+        const unsigned char* const next = q;
+        while (q < end && *q == kSp)
+            ++q;
+        const auto after = static_cast<std::size_t>(q - next);
         const std::size_t look = std::max<std::size_t>(starts_.maxLen(), 1);
         if (static_cast<std::size_t>(end - q) < look)
             return 0;
         for (std::size_t i = 0; i < look; ++i)
             if (cls[q[i]] != 0)
                 return 0;
-        const bool paragraph = ends_.endsWith(hist_, histLen_) || starts_.startsWith(q, look);
+
+        // The spaces on either side as the line tests see them.
+        const auto halve = [](std::size_t n) { return (n + 1) / 2; };
+        std::size_t left = trailing_ && before > 0 ? before - 1 : before;
+        std::size_t right = after;
+        if (mergeBlanks_) {
+            left = halve(left);
+            right = halve(right);
+        }
+        pushSpaces(left);
+        bool paragraph = ends_.endsWith(hist_, histLen_);
+        if (!paragraph) {
+            std::array<unsigned char, CharTest::kMaxLen> start{};
+            const std::size_t n = std::min(right, starts_.maxLen());
+            std::fill_n(start.begin(), n, kSp);
+            std::copy_n(q, starts_.maxLen() - n, start.begin() + n);
+            paragraph = starts_.startsWith(start.data(), starts_.maxLen());
+        }
         hist_ = 0;
         histLen_ = 0;
-        if (paragraph) {
-            pass11(kMark);
-            dotHist_ = kMark;
-        } else if (markJoins_) {
-            pass11(0xA1);
-            pass11(0xA4);
-            dotHist_ = 0xA1A4;
-        } else {
-            pass11(kSp);
-            dotHist_ = kSp;
+        pushSpaces(right);
+
+        left = halve(left);
+        right = halve(right);
+        const unsigned char join = paragraph ? kMark : markJoins_ ? 0xA4 : kSp;
+        std::size_t keptLeft = left;
+        std::size_t keptRight = right;
+        if (indent_ == Indent::Pairs && join == kSp) {
+            keptLeft = (left + 1 + right) % 2;
+            keptRight = 0;
+        } else if (indent_ == Indent::Pairs) {
+            keptLeft %= 2;
+            keptRight %= 2;
+        } else if (indent_ == Indent::AfterDot) {
+            if (left > 0 && (dotHist_ & 0xFFFF) == 0xA1A4)
+                --keptLeft;
+            if (join == 0xA4 && right > 0)
+                --keptRight;
         }
+        writeSpaces(keptLeft);
+        if (join == 0xA4)
+            pass11(0xA1);
+        if (join != kSp || indent_ != Indent::Pairs)
+            pass11(join);
+        writeSpaces(keptRight);
+        // What the indent pass saw last, for the next space.
+        dotHist_ = join == 0xA4 ? 0xA1A4 : join;
+        if (right > 0)
+            dotHist_ = right > 1 ? 0x2020 : (dotHist_ << 8) | kSp;
         putPlain(q, look);
         return static_cast<std::size_t>(q + look - p);
     }
@@ -292,6 +332,19 @@ private:
         pass6(starts_.startsWith(look_.data(), lookLen_) ? kMark : kLf);
         for (std::size_t i = 0; i < lookLen_; ++i)
             pass6(look_[i]);
+    }
+
+    void pushSpaces(std::size_t n)
+    {
+        for (std::size_t i = 0; i < std::min(n, CharTest::kMaxLen); ++i)
+            hist_ = (hist_ << 8) | kSp;
+        histLen_ = std::min(histLen_ + n, CharTest::kMaxLen);
+    }
+
+    void writeSpaces(std::size_t n)
+    {
+        std::memset(out_, kSp, n);
+        out_ += n;
     }
 
     void pushHist(unsigned char b)

@@ -244,6 +244,38 @@ TEST(Differential, KnotsAcrossBlockEdges)
     }
 }
 
+// Every count of spaces on both sides of a line break, short next lines, and sets whose
+// characters hold spaces, under all 128 settings of the switches.
+TEST(Differential, SpacesAroundBreaks)
+{
+    const quill::CharSet sets[] = {{}, {"."}, {" ."}, {". "}, {"  "}, {" ("}, {"(", "\xA1\xB0"}, {"x."}};
+    const std::string lines[] = {".", "x.", "(x", " (", "\xA1\xA4", "\xA1\xA4 x"};
+    for (int switches = 0; switches < 128; ++switches) {
+        quill::Options o;
+        o.mergeDoubleBreaks = switches & 1;
+        o.mergeBlanks = switches & 2;
+        o.doubleBreaks = switches & 4;
+        o.digitLineEnds = switches & 8;
+        o.markJoins = switches & 16;
+        o.removeIndent = switches & 32;
+        o.removeTrailingBlanks = switches & 64;
+        for (std::size_t set = 0; set < std::size(sets); ++set) {
+            o.lineEnd = sets[set];
+            o.lineStart = sets[(set + switches) % std::size(sets)];
+            for (int left = 0; left <= 4; ++left) {
+                for (int right = 0; right <= 4; ++right) {
+                    std::string source = "a\xA1\xA4";
+                    for (const std::string& line : lines)
+                        source += std::string(left, ' ') + "\r\n" + std::string(right, ' ') + line;
+                    source += std::string(left, ' ') + "\r\nz\r\n";
+                    const std::string why = difference(source, o);
+                    ASSERT_TRUE(why.empty()) << why;
+                }
+            }
+        }
+    }
+}
+
 TEST(Differential, DegenerateTexts)
 {
     const std::string lines = [] {
