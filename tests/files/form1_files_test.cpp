@@ -136,12 +136,28 @@ TEST_F(FileCommands, OpenWithAutomaticConversionSavesOnce)
     EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), kNovelResult);
     EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다."));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a.txt"))));
+
+    // Converted but not saved while automatic saving is off.
+    writes.clear();
+    form->CheckBox10->setChecked(false);
+    open(file(QStringLiteral("b.txt")));
+    EXPECT_TRUE(form->state.converted);
+    EXPECT_EQ(form->Memo2->text(), kNovelResult);
+    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_EQ(title(), QStringLiteral("- [b.txt]"));
 }
 
 TEST_F(FileCommands, SimpleSaveConvertsFirstAndWritesOnce)
 {
+    // The status the save announces its conversion with, as it stands when that starts.
+    QString statusAtStart;
+    QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(), [&](const QString& t) {
+        if (t.endsWith(QStringLiteral("변환시작")))
+            statusAtStart = form->statusText();
+    });
     for (bool autoSave : {true, false}) {
         writes.clear();
+        statusAtStart.clear();
         QFile::remove(dir.filePath(QStringLiteral("[S]a.txt")));
         form->CheckBox10->setChecked(autoSave);
         open(file(QStringLiteral("a.txt")));
@@ -150,6 +166,7 @@ TEST_F(FileCommands, SimpleSaveConvertsFirstAndWritesOnce)
         EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), kNovelResult);
         EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다."));
         EXPECT_TRUE(form->state.converted);
+        EXPECT_EQ(statusAtStart, QStringLiteral("현재 파일이 변환되지 않았으므로 변환하여 저장합니다."));
     }
     // Converted already: the save writes again without converting.
     titles.clear();
