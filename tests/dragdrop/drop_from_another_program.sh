@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# End to end: another program drags two files onto the running window through the X
+# server's drag-and-drop protocol (XDND) under Xvfb. The question is answered with Return,
+# and both "[S]" results must appear on disk with the expected text.
+# Usage: drop_from_another_program.sh <quillmend> <drag source> <fixtures folder>
+# Exit 77 (skipped) where no X server can start.
+set -uo pipefail
+
+app="$1"
+source_program="$2"
+fixtures="$3"
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*"; exit 1; }
+
+for tool in Xvfb xdotool xdpyinfo; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+done
+
+pids=()
+work="$(mktemp -d)"
+cleanup() {  # the programs first, the X server last
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null
+    wait "${pids[i]}" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own: the first free one from 140 on.
+display=""
+for n in $(seq 140 149); do
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do
+    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      display=":$n"
+      break
+    fi
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -n "$display" ]; then
+    pids+=("$xvfb")
+    break
+  fi
+  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+done
+[ -n "$display" ] || skip "no X server could start on displays :140 to :149: $(tail -1 "$work/xvfb.log")"
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+files="$work/files"
+mkdir -p "$files"
+cp "$fixtures/novel-cp949.txt" "$files/a.txt"
+cp "$fixtures/novel-cp949.txt" "$files/소설 2권.txt"
+
+"$app" >"$work/app.log" 2>&1 &
+pids+=($!)
+"$source_program" "$files/a.txt" "$files/소설 2권.txt" >"$work/source.log" 2>&1 &
+pids+=($!)
+
+wait_window() {  # name pattern -> window id
+  timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+}
+main_window="$(wait_window '^Quillmend ')"
+[ -n "$main_window" ] || fail "the main window did not show: $(cat "$work/app.log")"
+source_window="$(wait_window '^quillmend-dragsource$')"
+[ -n "$source_window" ] || fail "the drag source did not show: $(cat "$work/source.log")"
+
+# Press on the source and move in steps onto the main window (at the top left corner).
+xdotool mousemove --sync 1000 575
+sleep 0.3
+xdotool mousedown 1
+for step in $(seq 1 12); do
+  xdotool mousemove --sync $((1000 - step * 60)) $((575 - step * 33))
+  sleep 0.05
+done
+xdotool mousemove --sync 300 200
+sleep 0.3
+xdotool mouseup 1
+
+confirm="$(wait_window '^Confirm$')"
+[ -n "$confirm" ] || fail "no question box after the drop: $(cat "$work/app.log" "$work/source.log")"
+xdotool windowfocus --sync "$confirm" && xdotool key Return
+
+for _ in $(seq 100); do
+  [ -f "$files/[S]a.txt" ] && [ -f "$files/[S]소설 2권.txt" ] && break
+  sleep 0.1
+done
+information="$(wait_window '^Information$')"
+[ -n "$information" ] || fail "no summary box after the run: $(ls "$files")"
+xdotool windowfocus --sync "$information" && xdotool key Return
+
+for name in "a.txt" "소설 2권.txt"; do
+  [ -f "$files/[S]$name" ] || fail "[S]$name was not written; the folder holds: $(ls "$files")"
+  cmp -s "$files/[S]$name" "$fixtures/novel-cp949.expected.txt" || fail "[S]$name is not the expected result"
+done
+grep -q "drop action: copy" "$work/source.log" || fail "the drag source did not see a copy: $(cat "$work/source.log")"
+echo "passed: both files dropped from another program were converted and saved"
