@@ -111,6 +111,18 @@ TEST(WriteFile, CreatesAndReplacesWithExactBytes)
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("[S]a.txt")});
 }
 
+TEST(WriteFile, LinkedTargetWritesTheLinkedFile)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.txt"));
+    const QString link = dir.filePath(QStringLiteral("[S]a.txt"));
+    writeBytes(real, "old");
+    ASSERT_TRUE(QFile::link(real, link));
+    files::writeFile(link, "new");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(real), QByteArray("new"));
+}
+
 TEST(WriteFile, UncreatableTargetNamesPathAndSystemCause)
 {
     QTemporaryDir dir;
