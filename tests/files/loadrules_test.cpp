@@ -73,7 +73,7 @@ bool breaksAreCrLf(const std::string& text)
 TEST(LoadRuleBytes, RandomBytesKeepTheirCharactersAndGainOnlyLineBreaks)
 {
     std::mt19937 random(949);
-    const std::string alphabet = std::string("\r\n\r\nab \t\x81\xB0\xA1\xFE\xFF\x80", 16) + '\0';
+    const std::string alphabet = std::string("\r\n\r\nab \t\x81\xB0\xA1\xFE\xFF\x80") + '\0';
     for (int round = 0; round < 2000; ++round) {
         std::string raw(random() % 40, ' ');
         for (char& c : raw)
