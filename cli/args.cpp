@@ -44,6 +44,17 @@ std::optional<quill::CharSet> charSetFromUtf8(const std::string& value)
     return platform::charSetFromText(text);
 }
 
+// An argument as a usage message shows it: bytes that are no UTF-8 become U+FFFD and
+// control characters '?', so the message stays one line of text.
+std::string shown(const std::string& arg)
+{
+    QString text = QString::fromUtf8(arg.data(), qsizetype(arg.size()));
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control)
+            c = u'?';
+    return text.toStdString();
+}
+
 std::string utf8Of(const quill::CharSet& set)
 {
     std::string codePage;
@@ -87,7 +98,7 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
             if (eq != std::string::npos && name != "-o") {
                 value = arg.substr(eq + 1);
             } else if (arg != name) {
-                return UsageError{"unknown option " + arg};
+                return UsageError{"unknown option " + shown(arg)};
             } else if (i + 1 < arguments.size()) {
                 value = arguments[++i];
             } else {
@@ -118,7 +129,7 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
             }
         }
         if (!known)
-            return UsageError{"unknown option " + arg};
+            return UsageError{"unknown option " + shown(arg)};
     }
 
     if (args.files.empty())

@@ -126,6 +126,9 @@ TEST(ParseArgs, UsageErrors)
         {{"--mark", "a.txt"}, "unknown option --mark"},
         {{"-oout.txt", "a.txt"}, "unknown option -oout.txt"},
         {{"-o=out.txt", "a.txt"}, "unknown option -o=out.txt"},
+        // The message stays one line of UTF-8 whatever the argument holds.
+        {{"-a\n\nb", "a.txt"}, "unknown option -a??b"},
+        {{"-x\xFF\t", "a.txt"}, "unknown option -x\xEF\xBF\xBD?"},
         {{"--mark-joins=yes", "a.txt"}, "option --mark-joins takes no value"},
         {{"a.txt", "-o"}, "option -o needs a value"},
         {{"a.txt", "--line-end"}, "option --line-end needs a value"},
