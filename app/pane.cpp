@@ -112,15 +112,15 @@ void TextPane::addLine(const QByteArray& line)
     index_.extend(bytes_, oldSize);
     if (linesValid_ && !lines_.extend(bytes_, index_, *metrics_, changedLine))
         linesValid_ = false;
-    if (widest_ >= 0)
-        widest_ = std::max(widest_, widestLine(bytes_, index_, *metrics_, changedLine));
+    if (changedLine < qsizetype(measured_.size()))
+        measured_[std::size_t(changedLine)] = false;
     relayout();
 }
 
 void TextPane::textChanged()
 {
     linesValid_ = false;
-    widest_ = -1;
+    forgetWidths();
     anchor_ = cursor_ = 0;
     goalX_ = -1;
     verticalScrollBar()->setValue(0);
@@ -202,6 +202,28 @@ void TextPane::relayout()
     viewport()->update();
 }
 
+void TextPane::forgetWidths()
+{
+    widest_ = 0;
+    measured_.clear();
+}
+
+// The horizontal range covers the lines shown so far, as in Qt's own text views: measuring
+// every line of a novel up front would cost more than the rest of showing it.
+bool TextPane::noteWidth(qsizetype line) const
+{
+    if (measured_.size() != std::size_t(index_.count()))
+        measured_.resize(std::size_t(index_.count()));
+    if (measured_[std::size_t(line)])
+        return false;
+    measured_[std::size_t(line)] = true;
+    const std::int64_t width = app::lineWidth(bytes_, index_, *metrics_, line);
+    if (width <= widest_)
+        return false;
+    widest_ = width;
+    return true;
+}
+
 void TextPane::updateScrollBars()
 {
     const DisplayLines& d = lines();
@@ -212,8 +234,6 @@ void TextPane::updateScrollBars()
         horizontalScrollBar()->setRange(0, 0);
         return;
     }
-    if (widest_ < 0)
-        widest_ = widestLine(bytes_, index_, *metrics_, 0);
     const int content = clampInt((widest_ + 63) / 64 + 2 * kMarginX + fontMetrics().averageCharWidth());
     horizontalScrollBar()->setRange(0, std::max(0, content - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
@@ -243,7 +263,7 @@ void TextPane::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         metrics_ = metricsFor(font());
         linesValid_ = false;
-        widest_ = -1;
+        forgetWidths();
         relayout();
     }
 }
@@ -346,6 +366,8 @@ void TextPane::ensureVisible(qsizetype offset)
         verticalScrollBar()->setValue(clampInt(n - vis + 1));
     if (wrap_)
         return;
+    if (noteWidth(n))
+        updateScrollBars();
     const std::int64_t x = xOf(d.line(n), offset) / 64;
     const int left = horizontalScrollBar()->value();
     const int width = viewport()->width() - 2 * kMarginX;
@@ -470,11 +492,14 @@ void TextPane::paintEvent(QPaintEvent* event)
     if (first >= d.count())
         return;
     const qsizetype caretLine = hasFocus() ? d.lineOf(cursor_) : -1;
+    bool widened = false;
     DisplayLines::Line line = d.line(first);
     for (qsizetype n = first;; ++n) {
         const int y = kMarginY + int(n - topLine()) * lh;
         if (y > area.bottom())
             break;
+        if (!wrap_)
+            widened |= noteWidth(line.logical);
         drawLine(p, line, y, left);
         if (n == caretLine) {
             const int x = int(xOf(line, cursor_) / 64) + kMarginX - left;
@@ -484,6 +509,8 @@ void TextPane::paintEvent(QPaintEvent* event)
             break;
         line = d.next(line);
     }
+    if (widened)
+        QMetaObject::invokeMethod(this, &TextPane::updateScrollBars, Qt::QueuedConnection);
 }
 
 void TextPane::drawLine(QPainter& p, const DisplayLines::Line& line, int y, std::int64_t left) const

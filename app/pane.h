@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace app {
 
@@ -96,6 +97,8 @@ private:
     void relayout();
     const DisplayLines& lines() const;
     void updateScrollBars();
+    void forgetWidths();
+    bool noteWidth(qsizetype line) const;
     void moveCursor(qsizetype to, bool extend);
     void ensureVisible(qsizetype offset);
     void layoutViewport() const;
@@ -114,7 +117,8 @@ private:
     std::shared_ptr<CharMetrics> metrics_;
     mutable DisplayLines lines_;
     mutable bool linesValid_ = false;
-    mutable std::int64_t widest_ = -1;  // 1/64 pixel; -1 until measured
+    mutable std::int64_t widest_ = 0;  // of the lines measured so far, in 1/64 pixel
+    mutable std::vector<bool> measured_;
     bool wrap_ = false;
     int held_ = 0;
     qsizetype anchor_ = 0;

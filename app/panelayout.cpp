@@ -56,35 +56,56 @@ qsizetype LineIndex::lineOf(qsizetype offset) const
 }
 
 CharMetrics::CharMetrics(const QFont& font)
-    : font_(font), pairs_(std::make_unique<std::array<Entry, 65536>>())
+    : font_(font), steps_(new Step[65536]()), units_(new char16_t[65536]())
 {
-    for (int b = 0; b < 0x80; ++b) {
-        // Control characters, the tab among them, are drawn as blanks.
-        const char16_t unit = b < 0x20 || b == 0x7F ? u' ' : char16_t(b);
-        single_[std::size_t(b)] = {unit, std::uint16_t(measure(QChar(unit)))};
+    // A byte that leads no pair is one character whatever follows it: its entries are all
+    // filled now; the pairs of lead bytes are measured on first use.
+    for (int b = 0; b < 0x100; ++b) {
+        if (b >= 0x81 && b <= 0xFE) {
+            steps_[std::size_t(b) << 8] = resolve(std::uint8_t(b), 0);
+            continue;
+        }
+        char16_t unit;
+        if (b < 0x80)
+            // Control characters, the tab among them, are drawn as blanks.
+            unit = b < 0x20 || b == 0x7F ? u' ' : char16_t(b);
+        else {
+            const QString s = platform::fromCodePage(QByteArray(1, char(b)));
+            unit = s.size() == 1 ? char16_t(s.at(0).unicode()) : u'\uFFFD';
+        }
+        const Kind kind = b == ' ' ? Blank : b == '\t' ? Tab : Glyph;
+        const Step e{std::uint16_t(measure(QChar(unit))), 1, kind};
+        for (int next = 0; next < 0x100; ++next) {
+            steps_[std::size_t(b) << 8 | std::size_t(next)] = e;
+            units_[std::size_t(b) << 8 | std::size_t(next)] = unit;
+        }
     }
-    for (int b = 0x80; b < 0x100; ++b) {
-        const QString s = platform::fromCodePage(QByteArray(1, char(b)));
-        const char16_t unit = s.size() == 1 ? char16_t(s.at(0).unicode()) : u'\uFFFD';
-        single_[std::size_t(b)] = {unit, std::uint16_t(measure(QChar(unit)))};
-    }
-    space_ = single_[' '].advance;
+    space_ = steps_[std::size_t(' ') << 8].advance;
     tabStop_ = std::max(1, 8 * space_);
 }
 
-CharMetrics::Entry CharMetrics::measurePair(unsigned char lead, unsigned char trail) const
+CharMetrics::Step CharMetrics::resolve(unsigned char lead, unsigned char trail) const
 {
-    Entry e{kNoPair, 0};
+    const std::size_t at = std::size_t(lead) << 8 | trail;
+    // The codec takes a lead byte and a byte of the trail ranges as one character, even
+    // one it has no mapping for; any other byte after a lead stands on its own.
     if (trail >= 0x41) {
         const char bytes[2] = {char(lead), char(trail)};
         const QString s = platform::fromCodePage(QByteArray(bytes, 2));
-        // The codec takes a lead byte and a byte of the trail ranges as one character,
-        // even one it has no mapping for.
-        if (s.size() == 1)
-            e = {char16_t(s.at(0).unicode()), std::uint16_t(measure(s.at(0)))};
+        if (s.size() == 1) {
+            steps_[at] = {std::uint16_t(measure(s.at(0))), 2, Glyph};
+            units_[at] = char16_t(s.at(0).unicode());
+            return steps_[at];
+        }
     }
-    (*pairs_)[std::size_t(lead) << 8 | trail] = e;
-    return e;
+    const std::size_t alone = std::size_t(lead) << 8;
+    if (steps_[alone].kind == Unknown) {
+        steps_[alone] = {std::uint16_t(measure(QChar::ReplacementCharacter)), 1, Glyph};
+        units_[alone] = u'\uFFFD';
+    }
+    steps_[at] = steps_[alone];
+    units_[at] = units_[alone];
+    return steps_[at];
 }
 
 int CharMetrics::measure(QChar c) const
@@ -98,23 +119,21 @@ qsizetype DisplayLines::breakAfter(qsizetype start, qsizetype lineEnd) const
     if (width_ <= 0)
         return lineEnd;
     const auto* s = reinterpret_cast<const unsigned char*>(bytes_->constData());
-    const unsigned char* end = s + lineEnd;
     const CharMetrics& m = *metrics_;
     std::int64_t x = 0;
     qsizetype brk = start;
     qsizetype p = start;
     while (p < lineEnd) {
-        const unsigned char b = s[p];
-        if (b == ' ' || b == '\t') {
-            x += b == ' ' ? m.space() : m.tabStop() - x % m.tabStop();
-            brk = ++p;
-            continue;
-        }
-        const PaneChar c = m.at(s + p, end);
-        if (x + c.advance > width_ && p > start)
+        CharMetrics::Step e = m.step(s[p], p + 1 < lineEnd ? s[p + 1] : 0);
+        if (e.kind == CharMetrics::Tab)
+            e.advance = std::uint16_t(m.tabStop() - x % m.tabStop());
+        const bool blank = e.kind >= CharMetrics::Blank;
+        // Blanks hang past the edge; anything else that does not fit starts the next line.
+        if (x + e.advance > width_ && !blank && p > start)
             return brk > start ? brk : p;
-        x += c.advance;
-        p += c.length;
+        x += e.advance;
+        p += e.length;
+        brk = blank ? p : brk;
     }
     return lineEnd;
 }
@@ -213,27 +232,18 @@ qsizetype DisplayLines::lineOf(qsizetype offset) const
     return n;
 }
 
-std::int64_t widestLine(const QByteArray& bytes, const LineIndex& index, const CharMetrics& m,
-                        qsizetype fromLine)
+std::int64_t lineWidth(const QByteArray& bytes, const LineIndex& index, const CharMetrics& m,
+                       qsizetype line)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
-    std::int64_t widest = 0;
-    for (qsizetype l = fromLine; l < index.count(); ++l) {
-        const unsigned char* end = s + index.end(l);
-        std::int64_t x = 0;
-        for (const unsigned char* p = s + index.start(l); p < end;) {
-            if (*p == '\t') {
-                x += m.tabStop() - x % m.tabStop();
-                ++p;
-                continue;
-            }
-            const PaneChar c = m.at(p, end);
-            x += c.advance;
-            p += c.length;
-        }
-        widest = std::max(widest, x);
+    const qsizetype end = index.end(line);
+    std::int64_t x = 0;
+    for (qsizetype p = index.start(line); p < end;) {
+        const CharMetrics::Step e = m.step(s[p], p + 1 < end ? s[p + 1] : 0);
+        x += e.kind == CharMetrics::Tab ? m.tabStop() - x % m.tabStop() : e.advance;
+        p += e.length;
     }
-    return widest;
+    return x;
 }
 
 }  // namespace app

@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,44 +50,47 @@ struct PaneChar {
 // use. Tabs stop at every eighth space.
 class CharMetrics {
 public:
+    enum Kind : std::uint8_t { Unknown, Glyph, Blank, Tab };
+    // What the bytes at one position make: one table entry per pair of bytes, so the hot
+    // loops take a character's length and advance with a single lookup.
+    struct Step {
+        std::uint16_t advance;
+        std::uint8_t length;
+        Kind kind;
+    };
+
     explicit CharMetrics(const QFont& font);
 
     const QFont& font() const { return font_; }
     int space() const { return space_; }
     int tabStop() const { return tabStop_; }
 
+    // The step at p; `next` is the byte after it, 0 at the end of a line.
+    Step step(unsigned char byte, unsigned char next) const
+    {
+        const Step e = steps_[std::size_t(byte) << 8 | next];
+        return e.kind != Unknown ? e : resolve(byte, next);
+    }
+    Step step(const unsigned char* p, const unsigned char* end) const
+    {
+        return step(p[0], p + 1 < end ? p[1] : 0);
+    }
     // The character at p (p < end); a lead byte whose pair is no character stands alone.
     PaneChar at(const unsigned char* p, const unsigned char* end) const
     {
-        const unsigned char b = *p;
-        if (b >= 0x81 && b != 0xFF && p + 1 < end) {
-            const Entry e = pair(b, p[1]);
-            if (e.unit != kNoPair)
-                return {2, e.unit, e.advance};
-        }
-        const Entry& e = single_[b];
-        return {1, e.unit, e.advance};
+        const Step e = step(p, end);
+        return {e.length, units_[e.length == 2 ? std::size_t(p[0]) << 8 | p[1] : std::size_t(p[0]) << 8],
+                e.advance};
     }
 
 private:
-    static constexpr char16_t kNoPair = 0xFFFF;
-    static constexpr char16_t kUnknown = 0;
-    struct Entry {
-        char16_t unit = kUnknown;
-        std::uint16_t advance = 0;
-    };
-
-    Entry pair(unsigned char lead, unsigned char trail) const
-    {
-        const Entry e = (*pairs_)[std::size_t(lead) << 8 | trail];
-        return e.unit != kUnknown ? e : measurePair(lead, trail);
-    }
-    Entry measurePair(unsigned char lead, unsigned char trail) const;
+    Step resolve(unsigned char lead, unsigned char trail) const;
     int measure(QChar c) const;
 
     QFont font_;
-    std::array<Entry, 256> single_{};
-    std::unique_ptr<std::array<Entry, 65536>> pairs_;
+    // Filled as characters turn up; a cache, so const lookups may complete it.
+    std::unique_ptr<Step[]> steps_;
+    std::unique_ptr<char16_t[]> units_;
     int space_ = 0;
     int tabStop_ = 0;
 };
@@ -137,8 +139,8 @@ private:
     std::vector<qsizetype> checkpoints_;
 };
 
-// Widest line of the text from fromLine on, in 1/64 pixel.
-std::int64_t widestLine(const QByteArray& bytes, const LineIndex& index, const CharMetrics& metrics,
-                        qsizetype fromLine);
+// Width of one line of the text, in 1/64 pixel.
+std::int64_t lineWidth(const QByteArray& bytes, const LineIndex& index, const CharMetrics& metrics,
+                       qsizetype line);
 
 }  // namespace app

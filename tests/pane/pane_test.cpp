@@ -281,9 +281,15 @@ TEST(PaneScrolling, BothScrollBarsReachTheEndsOfTheText)
     text += QByteArray(300, 'm') + "\r\n";
     pane->setText(text);
     EXPECT_EQ(pane->verticalScrollBar()->maximum() + pane->verticalScrollBar()->pageStep(), 52);
+    // A long line scrolled into view widens the horizontal range to its end.
+    pane->setSelection(text.size() - 2, 0);
+    pane->ensureSelectionEndVisible();
+    pane->viewport()->grab();
     const QFontMetricsF fm(pane->font());
     EXPECT_GE(pane->horizontalScrollBar()->maximum() + pane->viewport()->width(),
               int(fm.horizontalAdvance(QString(300, u'm'))));
+    EXPECT_GT(pane->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(pane->viewport()->rect().contains(pane->characterRect(text.size() - 2).topLeft()));
     pane->setWordWrap(true);
     EXPECT_EQ(pane->horizontalScrollBar()->maximum(), 0);
 }
