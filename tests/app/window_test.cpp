@@ -195,6 +195,23 @@ TEST_F(Window, ControlsHaveTheirCaptionsPicturesAndCursors)
     EXPECT_EQ(form->Edit1->cursor().shape(), Qt::IBeamCursor);
 }
 
+TEST_F(Window, TabOrderFollowsTheSettingsRows)
+{
+    const QStringList expected = {
+        "ALButton1", "ALButton2", "ALButton5", "ALButton3", "ALButton4",
+        "CheckBox1", "CheckBox2", "CheckBox6", "CheckBox3", "CheckBox4", "CheckBox9", "CheckBox5",
+        "CheckBox7", "CheckBox10", "CheckBox8", "CheckBox11",
+        "RadioButton1", "RadioButton2", "Edit1", "Button1", "Edit3", "Edit2"};
+    QStringList chain;
+    QWidget* w = form->ALButton1;
+    do {
+        if (expected.contains(w->objectName()))
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != form->ALButton1);
+    EXPECT_EQ(chain, expected);
+}
+
 TEST_F(Window, PanesAreWhiteOnBlackInAKoreanFont)
 {
     for (app::TextPane* pane : {form->Memo1, form->Memo2}) {
