@@ -3,6 +3,7 @@
 #include "companion.h"
 #include "convert.h"
 #include "loadrules.h"
+#include "reference.h"
 
 #include <QDir>
 #include <QFile>
@@ -210,8 +211,8 @@ TEST(CompanionInfo, VersionAndHelp)
     EXPECT_EQ(help.err, "");
 }
 
-// The companion must give what the window gives for any text under any options: the
-// pane's text after the load rules and the conversion, and the status bar's report.
+// The companion must give what the passes give for any text under any options: the pane's
+// text after the load rules and the pass-by-pass conversion, and the status bar's report.
 TEST_F(Companion, SameAsTheWindowForRandomTextsAndOptions)
 {
     std::mt19937 random(20260);
@@ -263,7 +264,7 @@ TEST_F(Companion, SameAsTheWindowForRandomTextsAndOptions)
 
         const Outcome r = run(arguments);
         const std::string source = files::applyLoadRules(raw.toStdString());
-        const quill::Conversion expected = quill::convert(source, options);
+        const quill::Conversion expected = quill::reference::convert(source, options);
         const QString target = path(QStringLiteral("[S]r%1.txt").arg(round));
         const std::string name = QStringLiteral("r%1.txt").arg(round).toStdString();
         if (!expected.ok()) {
