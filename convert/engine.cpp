@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -232,6 +233,7 @@ public:
     }
 
     char* end() const { return out_; }
+    void setOutput(char* out) { out_ = out; }
 
 private:
     enum class Indent { Keep, Pairs, AfterDot };
@@ -583,13 +585,24 @@ std::size_t countBreaks(std::string_view text)
 }
 #endif
 
-// No byte grows by more than this: a line break or mark becomes at most CR LF CR LF, or a
-// line break the two bytes of the middle dot; everything else stays one byte or goes.
-std::size_t resultBound(std::string_view source, const Options& o)
+constexpr std::size_t kBlock = 1 << 18;
+
+// What the stages may still hold at a block edge, as output: a few bytes, each at most a
+// paragraph mark's CR LF CR LF.
+constexpr std::size_t kHeldBack = 4 * 32;
+
+// The most output each block can make: no byte grows by more than a line break or mark
+// turned into CR LF CR LF, or a line break into the two bytes of the middle dot; every other
+// byte stays one byte or goes.
+std::vector<std::size_t> blockBounds(std::string_view source, const Options& o)
 {
-    const std::size_t breaks = countBreaks(source);
     const std::size_t growth = std::max<std::size_t>(o.doubleBreaks ? 4 : 2, o.markJoins ? 2 : 1) - 1;
-    return source.size() + growth * breaks;
+    std::vector<std::size_t> bounds;
+    for (std::size_t at = 0; at < source.size(); at += kBlock) {
+        const std::string_view block = source.substr(at, kBlock);
+        bounds.push_back(block.size() + growth * countBreaks(block));
+    }
+    return bounds;
 }
 
 }  // namespace
@@ -616,15 +629,22 @@ Conversion convert(std::string_view source, const Options& options, const Progre
         }
     };
 
-    std::string result(resultBound(source, options), '\0');
+    // Address space for the whole result, but pages are touched only block by block, just
+    // before they are written: a result far smaller than its bound costs no more memory.
+    const std::vector<std::size_t> bounds = blockBounds(source, options);
+    std::string result;
+    result.reserve(std::accumulate(bounds.begin(), bounds.end(), kHeldBack));
     Chain chain(options, ends, starts, result.data());
     const auto cls = byteClasses(chain.singleSpacesInert());
 
     const auto* begin = reinterpret_cast<const unsigned char*>(source.data());
     const auto* const end = begin + source.size();
-    constexpr std::size_t kBlock = 1 << 18;
     bool plain = true;
-    for (const unsigned char* p = begin; p < end;) {
+    std::size_t block = 0;
+    for (const unsigned char* p = begin; p < end; ++block) {
+        const auto written = static_cast<std::size_t>(chain.end() - result.data());
+        result.resize(written + bounds[block] + kHeldBack);
+        chain.setOutput(result.data() + written);
         const unsigned char* blockEnd = end - p > static_cast<std::ptrdiff_t>(kBlock) ? p + kBlock : end;
         while (p < blockEnd) {
             if (plain) {

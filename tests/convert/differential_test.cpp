@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -284,8 +285,26 @@ TEST(Differential, DegenerateTexts)
             s += "\r\n";
         return s;
     }();
+    // Every byte at its largest output, and a lone CR, which a stage holds until the next
+    // byte, before each power-of-two edge: a block then starts with output held back from
+    // the one before and is itself as large as it can be.
+    const std::string tight = [] {
+        std::string s = "x\r\ny\r\n";
+        bool dot = true;
+        while (s.size() < 800'000) {
+            if (std::has_single_bit(s.size() + 1)) {
+                s += '\r';
+                dot = true;
+            } else {
+                s += dot ? '.' : '\n';
+                dot = !dot;
+            }
+        }
+        return s;
+    }();
     const std::string cases[] = {
         lines,
+        tight,
         "a\r\nb\r\n" + std::string(300'000, ' ') + "\r\nc",
         std::string(300'000, '\x0b') + "\r\n\r\n\r\n",
         "x\r\n" + std::string(300'000, 'y') + "\r\n.\r\n",
