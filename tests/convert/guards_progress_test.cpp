@@ -1,5 +1,6 @@
 // The two refusals, the progress points and the percentage title of a run.
 #include "convert.h"
+#include "reference.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,12 @@ TEST(SourceLineCount, CountsCrLfLinesWithoutAnEmptyLastOne)
 std::vector<std::pair<int, int>> progressOf(const quill::Options& options)
 {
     std::vector<std::pair<int, int>> points;
-    const quill::Conversion out = quill::convert("a\r\nb\r\nc\r\n", options,
-                                                 [&](int n, int total) { points.emplace_back(n, total); });
-    EXPECT_TRUE(out.ok());
+    std::vector<std::pair<int, int>> referencePoints;
+    const std::string source = "a\r\nb\r\nc\r\n";
+    EXPECT_TRUE(quill::convert(source, options, [&](int n, int total) { points.emplace_back(n, total); }).ok());
+    quill::reference::convert(source, options,
+                              [&](int n, int total) { referencePoints.emplace_back(n, total); });
+    EXPECT_EQ(points, referencePoints) << "both engines report the same progress points";
     return points;
 }
 

@@ -1,8 +1,9 @@
-// The passes under each option, through the public entry point. Every case also runs with
-// a prefix of one- and two-byte characters on its first line, so that line breaks and
-// two-byte characters land at every offset of a block-wise engine; the prefix comes out
-// unchanged in front of the result.
+// The passes under each option, through the public entry point and the pass-by-pass
+// engine. Every case also runs with a prefix of one- and two-byte characters on its first
+// line, so that line breaks and two-byte characters land at every offset of a block-wise
+// engine; the prefix comes out unchanged in front of the result.
 #include "convert.h"
+#include "reference.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,8 @@ TEST_P(Passes, GiveTheExpectedResult)
         const quill::Conversion out = quill::convert(prefix + c.source, options);
         ASSERT_TRUE(out.ok());
         ASSERT_EQ(out.result, prefix + c.expected);
+        ASSERT_EQ(quill::reference::convert(prefix + c.source, options).result, prefix + c.expected)
+            << "pass-by-pass engine";
     }
 }
 
