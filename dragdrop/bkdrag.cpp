@@ -34,8 +34,7 @@ void raiseEvent(const QPointer<QWidget>& window, F&& raise)
     platform::dialogs().error(parent, platform::boxText(text));
 }
 
-}  // namespace
-
+// a to z upper-cased, every other character kept.
 QString upperAscii(QString text)
 {
     for (QChar& c : text)
@@ -43,6 +42,8 @@ QString upperAscii(QString text)
             c = QChar(c.unicode() - (u'a' - u'A'));
     return text;
 }
+
+}  // namespace
 
 TBK_Drag::TBK_Drag(QObject* owner) : QObject(owner) {}
 

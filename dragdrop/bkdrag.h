@@ -93,6 +93,3 @@ private:
     bool accepted_ = false;
     QStringList files_;
 };
-
-// A to z upper-cased, every other character kept.
-QString upperAscii(QString text);
