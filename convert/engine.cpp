@@ -182,6 +182,8 @@ public:
 
         left = halve(left);
         right = halve(right);
+        // The break as the joining pass leaves it: a mark, the middle dot (named by its
+        // second byte) or a space.
         const unsigned char join = paragraph ? kMark : markJoins_ ? 0xA4 : kSp;
         std::size_t keptLeft = left;
         std::size_t keptRight = right;
