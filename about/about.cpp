@@ -2,7 +2,6 @@
 
 #include "pictures.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFont>
 #include <QLabel>
@@ -50,6 +49,7 @@ QLabel* valueLabel(QWidget* parent, const char* name, const QString& text, int l
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);  // the caller's texts show as written, never as markup
     label->move(left, top);
     label->adjustSize();
     return label;

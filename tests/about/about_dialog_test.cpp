@@ -110,6 +110,16 @@ TEST_F(AboutDialog, ShowAboutFillsEveryTextAndShowsOnce)
     EXPECT_GE(dialog.LblAuthor->width(), dialog.LblAuthor->sizeHint().width());
 }
 
+TEST_F(AboutDialog, TextsShowAsWrittenNotAsMarkup)
+{
+    TTheAbout dialog;
+    dialog.ShowAbout(QStringLiteral("<b>A & B</b>"), QString(), QString(), QString(), QString(),
+                     QString(), QPixmap());
+    // As markup only "A & B" would show, much narrower than the whole text.
+    const int written = dialog.LblTitle->fontMetrics().horizontalAdvance(QStringLiteral("<b>A & B</b>"));
+    EXPECT_GE(dialog.LblTitle->sizeHint().width(), written);
+}
+
 TEST_F(AboutDialog, EmptyDescriptionHidesItsMemoAndRaisesTheBottomControls)
 {
     TTheAbout dialog;
