@@ -11,7 +11,6 @@
 #include <set>
 
 class QWidget;
-class TBK_Drag;
 
 namespace dragdrop {
 class DragData;
@@ -28,7 +27,8 @@ using TSourceFeedbackEvent =
     std::function<void(QObject* Sender, qint32 Effect, bool& UseDefaultCursors)>;
 
 enum class DropEffect { None = 0, Copy = 1 };
-// Accepted answers a notification with S_OK, Refused with S_FALSE.
+// How a notification answers the platform: Accepted takes the drag or drop; Refused
+// does not, and raised no event.
 enum class DragAnswer { Accepted, Refused };
 
 class TBK_Drag : public QObject {
