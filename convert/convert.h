@@ -55,6 +55,21 @@ const char* refusalText(Refusal refusal);
 Conversion convert(std::string_view source, const Options& options,
                    const ProgressFn& progress = {});
 
+// The most bytes the result of `source` can take under `options`.
+std::size_t resultCapacity(std::string_view source, const Options& options);
+
+struct Written {
+    Refusal refusal = Refusal::None;
+    std::size_t size = 0;  // of the result written
+    bool ok() const { return refusal == Refusal::None; }
+};
+
+// As convert, but the result goes into `out`, which has room for resultCapacity() bytes: a
+// caller can convert straight into the buffer that keeps the result, untouched memory
+// included, so no page is written twice.
+Written convertInto(std::string_view source, const Options& options, char* out,
+                    const ProgressFn& progress = {});
+
 // Lines cut at CR LF; an empty last piece is not counted.
 std::size_t sourceLineCount(std::string_view text);
 

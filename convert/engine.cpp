@@ -609,18 +609,15 @@ std::vector<std::size_t> blockBounds(std::string_view source, const Options& o)
 
 }  // namespace
 
-Conversion convert(std::string_view source, const Options& options, const ProgressFn& progress)
+namespace {
+
+// Runs the chain over the whole source. Before each block, `room(written, block)` makes room
+// for that block's output after the `written` bytes and returns where it goes. Returns the
+// result's length.
+template <typename Room>
+std::size_t run(std::string_view source, const Options& options, const CharTest& ends,
+                const CharTest& starts, const ProgressFn& progress, Room room)
 {
-    Conversion out;
-    out.refusal = check(source);
-    if (!out.ok())
-        return out;
-
-    CharTest ends;
-    CharTest starts;
-    if (!ends.build(effectiveLineEnd(options)) || !starts.build(options.lineStart))
-        return reference::convert(source, options, progress);
-
     const int total = progressTotal(options);
     int counter = 0;
     auto pointsUpTo = [&](int due) {
@@ -631,22 +628,18 @@ Conversion convert(std::string_view source, const Options& options, const Progre
         }
     };
 
-    // Address space for the whole result, but pages are touched only block by block, just
-    // before they are written: a result far smaller than its bound costs no more memory.
-    const std::vector<std::size_t> bounds = blockBounds(source, options);
-    std::string result;
-    result.reserve(std::accumulate(bounds.begin(), bounds.end(), kHeldBack));
-    Chain chain(options, ends, starts, result.data());
+    char* const first = room(0, 0);
+    Chain chain(options, ends, starts, first);
     const auto cls = byteClasses(chain.singleSpacesInert());
-
     const auto* begin = reinterpret_cast<const unsigned char*>(source.data());
     const auto* const end = begin + source.size();
     bool plain = true;
     std::size_t block = 0;
+    char* base = first;
     for (const unsigned char* p = begin; p < end; ++block) {
-        const auto written = static_cast<std::size_t>(chain.end() - result.data());
-        result.resize(written + bounds[block] + kHeldBack);
-        chain.setOutput(result.data() + written);
+        const auto written = static_cast<std::size_t>(chain.end() - base);
+        base = room(written, block);
+        chain.setOutput(base + written);
         const unsigned char* blockEnd = end - p > static_cast<std::ptrdiff_t>(kBlock) ? p + kBlock : end;
         while (p < blockEnd) {
             if (plain) {
@@ -669,10 +662,66 @@ Conversion convert(std::string_view source, const Options& options, const Progre
     }
     chain.finish();
     pointsUpTo(total);
+    return static_cast<std::size_t>(chain.end() - base);
+}
 
-    result.resize(static_cast<std::size_t>(chain.end() - result.data()));
+std::size_t capacity(const std::vector<std::size_t>& bounds)
+{
+    return std::accumulate(bounds.begin(), bounds.end(), kHeldBack);
+}
+
+}  // namespace
+
+std::size_t resultCapacity(std::string_view source, const Options& options)
+{
+    return capacity(blockBounds(source, options));
+}
+
+Conversion convert(std::string_view source, const Options& options, const ProgressFn& progress)
+{
+    Conversion out;
+    out.refusal = check(source);
+    if (!out.ok())
+        return out;
+
+    CharTest ends;
+    CharTest starts;
+    if (!ends.build(effectiveLineEnd(options)) || !starts.build(options.lineStart))
+        return reference::convert(source, options, progress);
+
+    // Address space for the whole result, but pages are touched only block by block, just
+    // before they are written: a result far smaller than its bound costs no more memory.
+    const std::vector<std::size_t> bounds = blockBounds(source, options);
+    std::string result;
+    result.reserve(capacity(bounds));
+    const std::size_t size = run(source, options, ends, starts, progress,
+                                 [&](std::size_t written, std::size_t block) {
+                                     result.resize(written + bounds[block] + kHeldBack);
+                                     return result.data();
+                                 });
+    result.resize(size);
     out.result = std::move(result);
     return out;
+}
+
+Written convertInto(std::string_view source, const Options& options, char* out,
+                    const ProgressFn& progress)
+{
+    Written w;
+    w.refusal = check(source);
+    if (!w.ok())
+        return w;
+
+    CharTest ends;
+    CharTest starts;
+    if (!ends.build(effectiveLineEnd(options)) || !starts.build(options.lineStart)) {
+        const Conversion c = reference::convert(source, options, progress);
+        std::memcpy(out, c.result.data(), c.result.size());
+        w.size = c.result.size();
+        return w;
+    }
+    w.size = run(source, options, ends, starts, progress, [out](std::size_t, std::size_t) { return out; });
+    return w;
 }
 
 }  // namespace quill

@@ -1,5 +1,6 @@
-// The fast engine against the pass-by-pass one on seeded generated texts and options: the
-// same refusal, the same bytes and the same progress calls, for every case.
+// The fast engine, returning its result or writing it into a buffer, against the pass-by-pass
+// one on seeded generated texts and options: the same refusal, the same bytes and the same
+// progress calls, for every case.
 #include "convert.h"
 #include "reference.h"
 
@@ -75,6 +76,18 @@ std::string difference(const std::string& source, const quill::Options& options)
     else if (fast.calls != slow.calls)
         why = "progress calls differ: " + std::to_string(fast.calls.size()) + " against "
             + std::to_string(slow.calls.size());
+    if (why.empty()) {
+        // Exactly the room promised, so a sanitizer build catches a write past it.
+        std::vector<char> buffer(quill::resultCapacity(source, options));
+        Calls calls;
+        const quill::Written into = quill::convertInto(source, options, buffer.data(),
+                                                       [&](int counter, int total) {
+                                                           calls.emplace_back(counter, total);
+                                                       });
+        if (into.refusal != slow.conversion.refusal || calls != slow.calls
+            || std::string_view(buffer.data(), into.size) != slow.conversion.result)
+            why = "writing into a buffer differs";
+    }
     if (why.empty())
         return why;
     const std::string shown = source.size() <= 400 ? escaped(source)
