@@ -1,9 +1,10 @@
-// quillmend-bench-engine: the fast engine against the pass-by-pass engine and against a plain
-// copy of the text into a fresh buffer, with the default options, on generated novels of 1,
-// 10 and 50 MB. The three run in turn, so a busy machine slows them alike. Figures only.
+// quillmend-bench-engine: the fast engine (returning its result, and writing it into a fresh
+// buffer) against the pass-by-pass engine and against a plain copy of the text into a fresh
+// buffer, with the default options, on generated novels of 1, 10 and 50 MB. They run in
+// turn, so a busy machine slows them alike. Figures only.
 //
 //   quillmend-bench-engine [RUNS]            all sizes; RUNS of the fast engine and the copy
-//   quillmend-bench-engine --only WHAT MB    one run of fast, reference or copy, for
+//   quillmend-bench-engine --only WHAT MB    one run of fast, into, reference or copy, for
 //                                            /usr/bin/time -v to measure its peak memory
 #include "convert.h"
 #include "novelgen.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -85,6 +87,15 @@ void runFast(const std::string& text)
     keep(quill::convert(text, quill::Options{}).result);
 }
 
+// Into a buffer as the window can give it: fresh, and not zeroed first.
+void runInto(const std::string& text)
+{
+    const quill::Options options;
+    const std::unique_ptr<char[]> buffer(new char[quill::resultCapacity(text, options)]);
+    const quill::Written w = quill::convertInto(text, options, buffer.get());
+    keep(std::string(buffer.get(), std::min<std::size_t>(w.size, 1)));
+}
+
 void runReference(const std::string& text)
 {
     keep(quill::reference::convert(text, quill::Options{}).result);
@@ -104,20 +115,25 @@ void compare(std::size_t mb, int runs, int referenceRuns)
     const std::string text = bench::generateNovel(mb * kMiB);
     Figures copy;
     Figures fast;
+    Figures into;
     Figures reference;
     runFast(text);  // the first run pays for faulting in the code and the allocator's arenas
     for (int i = 0; i < runs; ++i) {
         copy.add(measure([&] { copyText(text); }));
         fast.add(measure([&] { runFast(text); }));
+        into.add(measure([&] { runInto(text); }));
         if (i < referenceRuns)
             reference.add(measure([&] { runReference(text); }));
     }
     std::printf("%zu MB novel:\n", mb);
     print("copy", copy, double(mb));
     print("fast", fast, double(mb));
+    print("into", into, double(mb));
     print("reference", reference, double(mb));
-    std::printf("  fast / copy: CPU %.2f, wall %.2f    reference / fast: CPU %.1f, wall %.1f\n",
+    std::printf("  fast / copy: CPU %.2f, wall %.2f    into / copy: CPU %.2f, wall %.2f"
+                "    reference / fast: CPU %.1f, wall %.1f\n",
                 fast.cpuMedian() / copy.cpuMedian(), fast.wallMedian() / copy.wallMedian(),
+                into.cpuMedian() / copy.cpuMedian(), into.wallMedian() / copy.wallMedian(),
                 reference.cpuMedian() / fast.cpuMedian(), reference.wallMedian() / fast.wallMedian());
     std::fflush(stdout);
 }
@@ -128,6 +144,8 @@ int only(const char* what, std::size_t mb)
     Sample s{};
     if (std::strcmp(what, "fast") == 0)
         s = measure([&] { runFast(text); });
+    else if (std::strcmp(what, "into") == 0)
+        s = measure([&] { runInto(text); });
     else if (std::strcmp(what, "reference") == 0)
         s = measure([&] { runReference(text); });
     else if (std::strcmp(what, "copy") == 0)
@@ -152,6 +170,6 @@ int main(int argc, char* argv[])
         compare(50, runs, 3);
         return 0;
     }
-    std::fprintf(stderr, "Usage: quillmend-bench-engine [RUNS] | --only fast|reference|copy MB\n");
+    std::fprintf(stderr, "Usage: quillmend-bench-engine [RUNS] | --only fast|into|reference|copy MB\n");
     return 2;
 }
