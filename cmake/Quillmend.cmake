@@ -1,6 +1,11 @@
 # Shared build settings and the one test helper.
 
-add_compile_options(-Wall -Wextra)
+if(MSVC)
+  # Sources are UTF-8 with Korean literals.
+  add_compile_options(/utf-8 /W4)
+else()
+  add_compile_options(-Wall -Wextra)
+endif()
 
 find_program(QUILLMEND_CCACHE ccache)
 if(QUILLMEND_CCACHE)
