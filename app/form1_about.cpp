@@ -30,7 +30,7 @@ void TForm1::Button3Click()
     // The window as parent centres the dialog over it; it is freed however it was closed.
     auto dialog = std::make_unique<TTheAbout>(this);
     dialog->ShowAbout(QStringLiteral("퀼멘드"), GetFileVersion(),
-                      QStringLiteral("The Quillmend developers (quillmend@example.org)"),
+                      QStringLiteral("Quillmend (quillmend@example.org)"),
                       QStringLiteral("2006.05.22 제작 개시"), QStringLiteral("https://example.org/quillmend"),
                       programDescription(), QPixmap());
 }

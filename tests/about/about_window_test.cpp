@@ -66,7 +66,7 @@ TEST_F(AboutButton, ShowsTheProgramsTextsOverTheWindowAndFreesTheDialog)
     EXPECT_EQ(s.parent, &form);
     EXPECT_EQ(s.title, QStringLiteral("퀼멘드"));
     EXPECT_EQ(s.version, QStringLiteral("1.2.3.45"));
-    EXPECT_EQ(s.author, QStringLiteral("The Quillmend developers (quillmend@example.org)"));
+    EXPECT_EQ(s.author, QStringLiteral("Quillmend (quillmend@example.org)"));
     EXPECT_EQ(s.date, QStringLiteral("2006.05.22 제작 개시"));
     EXPECT_EQ(s.hint, QStringLiteral("https://example.org/quillmend"));
     EXPECT_TRUE(s.descriptionShown);
