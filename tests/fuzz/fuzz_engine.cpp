@@ -1,5 +1,5 @@
-// The fast engine against the pass-by-pass one on any bytes and options: the same refusal,
-// result and progress calls.
+// The fast engine, returning its result or writing it into a buffer, against the pass-by-pass
+// one on any bytes and options: the same refusal, result and progress calls.
 //
 // Input: one byte of switches, then the line-end and the line-start characters, each as a
 // set description, then the source text. A set description is one byte: 0xFF for the default
@@ -78,6 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         slowCalls.emplace_back(counter, total);
     });
     if (fast.refusal != slow.refusal || fast.result != slow.result || fastCalls != slowCalls)
+        std::abort();
+
+    // Exactly the room promised, so AddressSanitizer sees any write past it.
+    std::vector<char> buffer(quill::resultCapacity(source, o));
+    const quill::Written into = quill::convertInto(source, o, buffer.data());
+    if (into.refusal != slow.refusal || std::string_view(buffer.data(), into.size) != slow.result)
         std::abort();
     return 0;
 }
