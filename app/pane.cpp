@@ -102,13 +102,18 @@ void TextPane::clear()
     textChanged();
 }
 
-void TextPane::addLine(const QByteArray& line)
+void TextPane::addLine(QByteArray line)
 {
     if (bytes_.size() + line.size() + 2 > kPaneCapacity)
         throw platform::UserError::memoCapacity();
     const qsizetype oldSize = bytes_.size();
     const qsizetype changedLine = index_.count() - 1;
-    bytes_.append(line).append("\r\n");
+    // A whole result arrives as one line: taking it over spares copying a novel.
+    if (bytes_.isEmpty())
+        bytes_ = std::move(line);
+    else
+        bytes_.append(line);
+    bytes_.append("\r\n");
     index_.extend(bytes_, oldSize);
     if (linesValid_ && !lines_.extend(bytes_, index_, *metrics_, changedLine))
         linesValid_ = false;

@@ -29,8 +29,9 @@ public:
     // Replaces the whole text; throws platform::UserError past kPaneCapacity.
     void setText(QByteArray bytes);
     void clear();
-    // Appends the line and a CR LF; throws platform::UserError past kPaneCapacity.
-    void addLine(const QByteArray& line);
+    // Appends the line and a CR LF; throws platform::UserError past kPaneCapacity. A line
+    // handed over to an empty pane becomes its text without a copy.
+    void addLine(QByteArray line);
 
     // Lines of the text, an empty last line not counted; while wrapping, display lines.
     qsizetype lineCount() const;
