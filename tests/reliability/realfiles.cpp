@@ -1,0 +1,144 @@
+#include "realfiles.h"
+
+#include "bkdrag.h"
+#include "fileio.h"
+#include "loadrules.h"
+#include "reference.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <array>
+
+namespace reliability {
+
+QByteArray expectedSave(const QByteArray& raw, const quill::Options& options)
+{
+    const std::string text = files::applyLoadRules(std::string_view(raw.constData(), raw.size()));
+    const quill::Conversion run = quill::reference::convert(text, options);
+    if (!run.ok())
+        return {};
+    return QByteArray::fromStdString(run.result) + "\r\n";
+}
+
+QByteArray generateNovel(std::mt19937& rng, int lines, bool invalid)
+{
+    static const std::array<const char*, 12> kWords = {
+        "rain", "night", "\xB1\xD7\xB4\xC2",  // 그는
+        "\xB8\xBB\xC7\xDF\xB4\xD9",           // 말했다
+        "\xC7\xCF\xB4\xC3",                   // 하늘
+        "\xB9\xD9\xB6\xF7",                   // 바람
+        "A", "Z", "7", "\t", "\xA1\xA4",      // middle dot
+        "\x0B"};
+    static const std::array<const char*, 9> kEnds = {
+        ".", "!", "?", "\xA1\xB1" /* ” */, "\xA1\xB9" /* 」 */, ")", "0", "", ""};
+    static const std::array<const char*, 8> kStarts = {
+        "(", "\"", "\xA1\xB0" /* “ */, "\xA1\xB8" /* 「 */, "-", "", "", ""};
+    static const std::array<const char*, 6> kInvalid = {
+        "\x80", "\xFF", "\xC9\xA1", "\xB0\x20", "\xFE\xFE", "\x81\x0A"};
+    static const std::array<const char*, 4> kBreaks = {"\r\n", "\r\n", "\n", "\r"};
+
+    auto pick = [&](const auto& table) { return table[rng() % table.size()]; };
+    QByteArray text;
+    for (int i = 0; i < lines; ++i) {
+        if (rng() % 6 == 0) {
+            text += pick(kBreaks);
+            continue;
+        }
+        text += QByteArray(int(rng() % 4 == 0 ? rng() % 5 : 0), ' ');
+        text += pick(kStarts);
+        const int words = 1 + int(rng() % 8);
+        for (int w = 0; w < words; ++w) {
+            text += pick(kWords);
+            if (invalid && rng() % 7 == 0)
+                text += pick(kInvalid);
+            text += QByteArray(int(1 + (rng() % 5 == 0 ? rng() % 4 : 0)), ' ');
+        }
+        text.chop(1);
+        text += pick(kEnds);
+        text += QByteArray(int(rng() % 3 == 0 ? rng() % 3 : 0), ' ');
+        text += pick(kBreaks);
+    }
+    return text;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+void WindowOnFiles::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    dialogs().reset();
+    form = std::make_unique<TForm1>();
+    form->show();
+}
+
+void WindowOnFiles::TearDown()
+{
+    files::setWriteFn({});
+    form.reset();
+    dialogs().reset();
+}
+
+QString WindowOnFiles::write(const QString& name, const QByteArray& bytes)
+{
+    const QString file = path(name);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    EXPECT_EQ(f.write(bytes), bytes.size());
+    return file;
+}
+
+QStringList WindowOnFiles::entries(const QString& folder) const
+{
+    return QDir(folder.isEmpty() ? dir.path() : folder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void WindowOnFiles::open(const QString& file)
+{
+    dialogs().fileAnswers.push_back(file);
+    form->N1->trigger();
+}
+
+void WindowOnFiles::drop(const QStringList& names)
+{
+    form->BK_Drag1DragDropFile(form->BK_Drag1, names);
+}
+
+QString WindowOnFiles::summary() const
+{
+    for (const auto& s : dialogs().shown)
+        if (s.kind == QLatin1String("information") && s.title == QLatin1String("Information"))
+            return s.text;
+    return QStringLiteral("<none>");
+}
+
+QStringList WindowOnFiles::shownKinds() const
+{
+    QStringList kinds;
+    for (const auto& s : dialogs().shown)
+        kinds << s.kind;
+    return kinds;
+}
+
+void WindowOnFiles::atTitle(const QString& ending, std::function<void()> action)
+{
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(),
+                             [this, ending, action, once](const QString& title) {
+                                 if (!title.endsWith(ending))
+                                     return;
+                                 QObject::disconnect(*once);
+                                 QTimer::singleShot(0, form.get(), action);
+                             });
+}
+
+}  // namespace reliability

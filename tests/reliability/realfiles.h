@@ -1,0 +1,55 @@
+// The real window on real files in a temporary folder, with the scripted dialogs, and the
+// oracle every saved result is held against: the load rules, then the pass-by-pass engine.
+#pragma once
+
+#include "convert.h"
+#include "fakedialogs.h"
+#include "form1.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+namespace reliability {
+
+// What a simple save of the file with these bytes writes: the result and its CR LF.
+QByteArray expectedSave(const QByteArray& raw, const quill::Options& options = {});
+
+// Hard-wrapped text as web novels arrive: Hangul, words, line-end and line-start marks,
+// blank lines, indents, trailing blanks, tabs, and CR LF, LF or CR line breaks at random.
+// With `invalid`, bytes that are no code page 949 character are mixed in as well.
+QByteArray generateNovel(std::mt19937& rng, int lines, bool invalid = false);
+
+// Contents of a file, or "<missing>" when it cannot be read (gone, or a folder).
+QByteArray contents(const QString& path);
+
+class WindowOnFiles : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static testsupport::FakeDialogs& dialogs() { return testsupport::fakeDialogs(); }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString write(const QString& name, const QByteArray& bytes);
+    // The names in the folder, hidden ones included, sorted.
+    QStringList entries(const QString& folder = {}) const;
+    void open(const QString& file);
+    // Drops the names on the window as the drop target delivers them.
+    void drop(const QStringList& names);
+    // The text of the summary box, or "<none>".
+    QString summary() const;
+    QStringList shownKinds() const;
+    // Runs once, at the first title that ends with `ending`, after the handler returns.
+    void atTitle(const QString& ending, std::function<void()> action);
+
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace reliability
