@@ -422,14 +422,19 @@ bool TForm1::Convert()
     const QString name = fileName();
     const std::string nameUtf8 = name.toStdString();
     showWorking(name, QStringLiteral("변환시작"));
-    const quill::Conversion run =
-        quill::convert(source, readOptions(), [this, &nameUtf8](int counter, int total) {
+    const quill::Options options = readOptions();
+    // The engine writes straight into the array the result pane keeps, with room for the
+    // CR LF the pane adds: a novel is never copied.
+    QByteArray result(qsizetype(quill::resultCapacity(source, options)) + 2, Qt::Uninitialized);
+    const quill::Written run = quill::convertInto(
+        source, options, result.data(), [this, &nameUtf8](int counter, int total) {
             const int percent = quill::progressPercent(counter, total);
             setTitleSuffix(QString::fromStdString(quill::progressTitleSuffix(nameUtf8, percent)));
         });
+    result.resize(qsizetype(run.size));
 
     showWorking(name, QStringLiteral("변환완료, 화면 출력중"));
-    Memo2->addLine(QByteArray::fromStdString(run.result));
+    Memo2->addLine(std::move(result));
     Memo2->scrollToTop();
     showIdle();
     state.converted = true;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace files {
 namespace {
 
@@ -32,26 +34,32 @@ QString causeOf(const QFileDevice& file)
     return cause;
 }
 
-// Reads in pieces so that a pipe or device with no size cannot grow past the capacity.
+// Reads into one buffer sized from the file; a pipe or a file that grows meanwhile still
+// stops at the capacity.
 QByteArray readUpTo(QFile& file, const QString& path, qsizetype capacity)
 {
     if (!file.isSequential() && file.size() > capacity)
         throw platform::UserError::memoCapacity();
-    QByteArray raw;
-    if (!file.isSequential())
-        raw.reserve(file.size());
-    constexpr qint64 kPiece = 1 << 20;
+    constexpr qsizetype kPiece = 1 << 20;
+    QByteArray raw(file.isSequential() ? kPiece : file.size() + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
     for (;;) {
-        const QByteArray piece = file.read(kPiece);
-        if (piece.isEmpty()) {
-            if (file.error() != QFileDevice::NoError)
-                throw platform::UserError::cannotOpen(path, causeOf(file));
-            return raw;
+        if (filled == raw.size()) {
+            if (filled > capacity)
+                throw platform::UserError::memoCapacity();
+            raw.resize(std::min(raw.size() * 2, capacity + 1));
         }
-        raw += piece;
-        if (raw.size() > capacity)
-            throw platform::UserError::memoCapacity();
+        const qint64 got = file.read(raw.data() + filled, raw.size() - filled);
+        if (got < 0)
+            throw platform::UserError::cannotOpen(path, causeOf(file));
+        if (got == 0)
+            break;
+        filled += got;
     }
+    if (filled > capacity)
+        throw platform::UserError::memoCapacity();
+    raw.resize(filled);
+    return raw;
 }
 
 void writeDirectly(const QString& path, const QByteArray& bytes)
@@ -71,11 +79,13 @@ QByteArray loadText(const QString& path, qsizetype capacity)
     if (!file.open(QIODevice::ReadOnly))
         throw platform::UserError::cannotOpen(path, causeOf(file));
     const QByteArray raw = readUpTo(file, path, capacity);
-    const std::string text = applyLoadRules(std::string_view(raw.constData(), raw.size()));
+    // Pages of the buffer that the text does not reach are never touched.
+    QByteArray text(raw.size() * 2, Qt::Uninitialized);
+    text.resize(qsizetype(applyLoadRulesInto(std::string_view(raw.constData(), raw.size()), text.data())));
     // Line breaks may double the size: the pane takes no more than its capacity.
-    if (qsizetype(text.size()) > capacity)
+    if (text.size() > capacity)
         throw platform::UserError::memoCapacity();
-    return QByteArray(text.data(), qsizetype(text.size()));
+    return text;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)

@@ -4,29 +4,37 @@
 
 namespace files {
 
-std::string applyLoadRules(std::string_view raw)
+std::size_t applyLoadRulesInto(std::string_view raw, char* out)
 {
     if (const void* nul = std::memchr(raw.data(), 0, raw.size()))
         raw = raw.substr(0, static_cast<const char*>(nul) - raw.data());
 
-    std::string out;
-    out.reserve(raw.size() + raw.size() / 16);
+    const auto* in = reinterpret_cast<const unsigned char*>(raw.data());
     const std::size_t n = raw.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(raw[i]);
+    char* o = out;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = in[i];
         if (b >= 0x81 && b <= 0xFE && i + 1 < n) {
-            out += raw[i];
-            out += raw[++i];
-        } else if (b == '\r') {
-            out += "\r\n";
-            if (i + 1 < n && raw[i + 1] == '\n')
-                ++i;
-        } else if (b == '\n') {
-            out += "\r\n";
+            *o++ = char(b);
+            *o++ = char(in[i + 1]);
+            i += 2;
+        } else if (b == '\r' || b == '\n') {
+            *o++ = '\r';
+            *o++ = '\n';
+            i += (b == '\r' && i + 1 < n && in[i + 1] == '\n') ? 2 : 1;
         } else {
-            out += raw[i];
+            *o++ = char(b);
+            ++i;
         }
     }
+    return std::size_t(o - out);
+}
+
+std::string applyLoadRules(std::string_view raw)
+{
+    std::string out(raw.size() * 2, '\0');
+    out.resize(applyLoadRulesInto(raw, out.data()));
     return out;
 }
 

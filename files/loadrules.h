@@ -11,4 +11,8 @@ namespace files {
 // mark is ordinary text.
 std::string applyLoadRules(std::string_view raw);
 
+// The same into out, which has room for 2 * raw.size() bytes (each byte becomes at most
+// two); returns the length written. Lets a caller fill the buffer that keeps the text.
+std::size_t applyLoadRulesInto(std::string_view raw, char* out);
+
 }  // namespace files
