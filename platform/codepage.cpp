@@ -9,12 +9,34 @@ namespace {
 // "CP949" in ICU is IBM's table; Windows' own is "windows-949".
 constexpr const char* kCodec = "windows-949";
 
+// True when the text ends inside a two-byte character: the decoder would keep that lead
+// byte as pending state and show nothing for it.
+bool endsInsideCharacter(const QByteArray& bytes)
+{
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (i < n) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x81 && b <= 0xFE) {
+            if (i + 1 == n)
+                return true;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 QString fromCodePage(const QByteArray& bytes)
 {
     QStringDecoder decoder(kCodec);
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    if (endsInsideCharacter(bytes))
+        text += QChar::ReplacementCharacter;
+    return text;
 }
 
 QString fromCodePage(const std::string& bytes)

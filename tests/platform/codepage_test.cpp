@@ -103,3 +103,11 @@ TEST(CodePage, StdStringOverloadDecodesTheSameBytes)
 }
 
 }  // namespace
+
+TEST(CodePage, LeadByteAtTheEndShowsAsReplacement)
+{
+    // The decoder would swallow a lone lead byte at the end; the pane must show something.
+    EXPECT_EQ(platform::fromCodePage(QByteArray("a\xB0")), QStringLiteral(u"a\uFFFD"));
+    EXPECT_EQ(platform::fromCodePage(QByteArray("\xB0\xA1\xB0")), QStringLiteral(u"\uAC00\uFFFD"));
+    EXPECT_EQ(platform::fromCodePage(QByteArray("\xB0\xA1")), QStringLiteral(u"\uAC00"));
+}
