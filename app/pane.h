@@ -3,6 +3,7 @@
 // It lays out only the lines on screen, so a whole novel opens, scrolls and wraps fast.
 #pragma once
 
+#include "fileio.h"
 #include "panelayout.h"
 
 #include <QAbstractScrollArea>
@@ -15,9 +16,8 @@
 
 namespace app {
 
-// Bytes one pane holds at most; more raises "Text exceeds memo capacity". Both panes full
-// stay far below the memory of the machines we run on.
-constexpr qsizetype kPaneCapacity = qsizetype(512) * 1024 * 1024;
+// What one pane holds at most: the limit files are loaded against.
+constexpr qsizetype kPaneCapacity = files::kTextCapacity;
 
 class TextPane : public QAbstractScrollArea {
     Q_OBJECT

@@ -16,9 +16,6 @@
 namespace cli {
 namespace {
 
-// The most a source pane takes in the window; a larger file is refused the same way.
-constexpr qsizetype kCapacity = qsizetype(512) * 1024 * 1024;
-
 std::string utf8(const QString& text)
 {
     return text.toStdString();
@@ -30,7 +27,7 @@ bool convertOne(const std::string& argument, const Args& args, std::ostream& out
     const QString path = QFile::decodeName(QByteArray::fromStdString(argument));
     const std::string name = utf8(platform::fileNameOf(path));
     try {
-        const QByteArray source = files::loadText(path, kCapacity);
+        const QByteArray source = files::loadText(path, files::kTextCapacity);
         quill::Conversion conversion =
             quill::convert(std::string_view(source.constData(), std::size_t(source.size())),
                            args.options);

@@ -10,6 +10,10 @@ class QIODevice;
 
 namespace files {
 
+// Bytes one text pane holds at most; more raises "Text exceeds memo capacity". Both panes
+// full, with their line indexes, stay far below the memory of the machines we run on.
+constexpr qsizetype kTextCapacity = qsizetype(512) * 1024 * 1024;
+
 // The whole file with the load rules applied. A file larger than capacity is refused
 // ("Text exceeds memo capacity") before it is read whole.
 QByteArray loadText(const QString& path, qsizetype capacity);
