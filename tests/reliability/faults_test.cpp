@@ -10,10 +10,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWindow>
 #include <QPushButton>
 
 #include <sys/mount.h>
@@ -454,6 +459,45 @@ TEST_F(Faults, ErrorInsideADropEndsTheRunAndTheWindowGoesOn)
     drop({last});
     EXPECT_EQ(contents(path("[S]c.txt")), expectedSave(text));
     EXPECT_FALSE(QFileInfo::exists(last));
+}
+
+TEST_F(Faults, ErrorInsideADropFromTheDesktopStaysInsideTheWindow)
+{
+    riskiest();
+    const QByteArray text = novel(31);
+    const QString first = write("a.txt", text);
+    const QString huge = path("huge.txt");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(app::kPaneCapacity + 1));
+    }
+    const QString last = write("c.txt", text);
+    // As the desktop delivers a drop: to the native window, through the drop target.
+    auto dropFromDesktop = [&](const QStringList& names) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& name : names)
+            urls << QUrl::fromLocalFile(name);
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->windowHandle(), &enter);
+        QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->windowHandle(), &dropped);
+        return dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
+    };
+    ASSERT_NE(form->windowHandle(), nullptr);
+
+    EXPECT_TRUE(dropFromDesktop({first, huge, last}));
+    EXPECT_EQ(dialogs().errors(), QStringList{QStringLiteral("Text exceeds memo capacity.")});
+    EXPECT_EQ(contents(path("[S]a.txt")), expectedSave(text));
+    EXPECT_EQ(contents(last), text);
+    EXPECT_EQ(entries(), (QStringList{"[S]a.txt", "c.txt", "huge.txt"}));
+
+    dialogs().reset();
+    EXPECT_TRUE(dropFromDesktop({last}));
+    EXPECT_EQ(contents(path("[S]c.txt")), expectedSave(text));
+    EXPECT_TRUE(dialogs().errors().isEmpty());
 }
 
 TEST_F(Faults, SecondDropDuringABatchLosesNothing)
