@@ -9,7 +9,9 @@ endif()
 
 find_program(QUILLMEND_CCACHE ccache)
 if(QUILLMEND_CCACHE)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${QUILLMEND_CCACHE})
+  # Paths relative to the checkout, so a fresh clone elsewhere reuses the cache.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+    CCACHE_NOHASHDIR=1 ${QUILLMEND_CCACHE})
 endif()
 
 if(QUILLMEND_FUZZ)

@@ -46,8 +46,20 @@ QString fromCodePage(const std::string& bytes)
 
 QByteArray toCodePage(const QString& text)
 {
+    // ICU drops a default-ignorable character the code page lacks (U+061C, U+200B, ...);
+    // the system's conversion writes '?' for it, as for any other missing character.
+    // So each character is encoded alone; the texts converted here are short.
     QStringEncoder encoder(kCodec);
-    return encoder.encode(text);
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size()
+                && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QByteArray one = encoder.encode(QStringView(text).mid(i, length));
+        bytes += one.isEmpty() ? QByteArray("?") : one;
+        i += length;
+    }
+    return bytes;
 }
 
 std::vector<std::string> charSetFromText(const QString& text)

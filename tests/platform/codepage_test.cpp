@@ -111,3 +111,12 @@ TEST(CodePage, LeadByteAtTheEndShowsAsReplacement)
     EXPECT_EQ(platform::fromCodePage(QByteArray("\xB0\xA1\xB0")), QStringLiteral(u"\uAC00\uFFFD"));
     EXPECT_EQ(platform::fromCodePage(QByteArray("\xB0\xA1")), QStringLiteral(u"\uAC00"));
 }
+
+TEST(CodePage, IgnorableCharactersTheCodePageLacksBecomeQuestionMarks)
+{
+    // ICU would drop these silently; an empty set entry would make every line break a
+    // paragraph break.
+    EXPECT_EQ(platform::toCodePage(QStringLiteral(u"a\u061Cb\u200Bc")), QByteArray("a?b?c"));
+    const std::vector<std::string> set = platform::charSetFromText(QStringLiteral(u".\u061C\uFEFF"));
+    EXPECT_EQ(set, (std::vector<std::string>{".", "?", "?"}));
+}
