@@ -1,4 +1,5 @@
 // quillmend-convert on real files in a temporary folder: what it writes, prints and returns.
+#include "testfiles.h"
 #include "codepage.h"
 #include "companion.h"
 #include "convert.h"
@@ -15,21 +16,12 @@
 
 namespace {
 
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
 using Strings = std::vector<std::string>;
 
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 std::string str(const QString& s)
 {

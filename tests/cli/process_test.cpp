@@ -1,4 +1,5 @@
 // The built program itself: arguments, exit status and byte-exact standard output.
+#include "testfiles.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::readBytes;
 
 struct Finished {
     int status;
@@ -23,12 +26,6 @@ Finished runProgram(const QStringList& arguments, const QString& folder)
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
 
 TEST(Program, ConvertsTheSampleNovel)
 {

@@ -1,4 +1,5 @@
 // Reading and writing real files in a temporary folder.
+#include "testfiles.h"
 #include "fileio.h"
 #include "usererror.h"
 
@@ -18,19 +19,10 @@
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+
 
 template <class F>
 QString errorText(F&& f)
