@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "edgeanchors.h"
 #include "guard.h"
+#include "memory.h"
 #include "pane.h"
 #include "paths.h"
 #include "pictures.h"
@@ -426,6 +427,7 @@ bool TForm1::Convert()
     // The engine writes straight into the array the result pane keeps, with room for the
     // CR LF the pane adds: a novel is never copied.
     QByteArray result(qsizetype(quill::resultCapacity(source, options)) + 2, Qt::Uninitialized);
+    platform::preferLargePages(result.data(), std::size_t(result.size()));
     const quill::Written run = quill::convertInto(
         source, options, result.data(), [this, &nameUtf8](int counter, int total) {
             const int percent = quill::progressPercent(counter, total);

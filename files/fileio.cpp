@@ -1,6 +1,7 @@
 #include "fileio.h"
 
 #include "loadrules.h"
+#include "memory.h"
 #include "paths.h"
 #include "usererror.h"
 
@@ -42,6 +43,7 @@ QByteArray readUpTo(QFile& file, const QString& path, qsizetype capacity)
         throw platform::UserError::memoCapacity();
     constexpr qsizetype kPiece = 1 << 20;
     QByteArray raw(file.isSequential() ? kPiece : file.size() + 1, Qt::Uninitialized);
+    platform::preferLargePages(raw.data(), std::size_t(raw.size()));
     qsizetype filled = 0;
     for (;;) {
         if (filled == raw.size()) {
@@ -81,6 +83,7 @@ QByteArray loadText(const QString& path, qsizetype capacity)
     const QByteArray raw = readUpTo(file, path, capacity);
     // Pages of the buffer that the text does not reach are never touched.
     QByteArray text(raw.size() * 2, Qt::Uninitialized);
+    platform::preferLargePages(text.data(), std::size_t(text.size()));
     text.resize(qsizetype(applyLoadRulesInto(std::string_view(raw.constData(), raw.size()), text.data())));
     // Line breaks may double the size: the pane takes no more than its capacity.
     if (text.size() > capacity)
