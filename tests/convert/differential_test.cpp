@@ -1,8 +1,7 @@
 // The fast engine, returning its result or writing it into a buffer, against the pass-by-pass
 // one on seeded generated texts and options: the same refusal, the same bytes and the same
 // progress calls, for every case.
-#include "convert.h"
-#include "reference.h"
+#include "enginediff.h"
 
 #include <gtest/gtest.h>
 
@@ -15,85 +14,8 @@
 
 namespace {
 
-using Calls = std::vector<std::pair<int, int>>;
-
-struct Run {
-    quill::Conversion conversion;
-    Calls calls;
-};
-
-template <typename Engine>
-Run run(Engine engine, const std::string& source, const quill::Options& options)
-{
-    Run r;
-    r.conversion = engine(source, options, [&](int counter, int total) {
-        r.calls.emplace_back(counter, total);
-    });
-    return r;
-}
-
-std::string escaped(std::string_view bytes)
-{
-    std::string s;
-    for (unsigned char b : bytes) {
-        if (b >= 0x21 && b < 0x7F && b != '\\') {
-            s += static_cast<char>(b);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            s += hex;
-        }
-    }
-    return s;
-}
-
-std::string describe(const quill::Options& o)
-{
-    std::ostringstream s;
-    s << "merge2x=" << o.mergeDoubleBreaks << " blanks=" << o.mergeBlanks
-      << " double=" << o.doubleBreaks << " digits=" << o.digitLineEnds << " dot=" << o.markJoins
-      << " indent=" << o.removeIndent << " trailing=" << o.removeTrailingBlanks << " ends={";
-    for (const auto& c : o.lineEnd)
-        s << '[' << escaped(c) << ']';
-    s << "} starts={";
-    for (const auto& c : o.lineStart)
-        s << '[' << escaped(c) << ']';
-    s << '}';
-    return s.str();
-}
-
-// Empty when both engines agree, else what differs.
-std::string difference(const std::string& source, const quill::Options& options)
-{
-    const Run fast = run(quill::convert, source, options);
-    const Run slow = run(quill::reference::convert, source, options);
-    std::string why;
-    if (fast.conversion.refusal != slow.conversion.refusal)
-        why = "refusal differs";
-    else if (fast.conversion.result != slow.conversion.result)
-        why = "result differs:\n  fast " + escaped(fast.conversion.result) + "\n  slow "
-            + escaped(slow.conversion.result);
-    else if (fast.calls != slow.calls)
-        why = "progress calls differ: " + std::to_string(fast.calls.size()) + " against "
-            + std::to_string(slow.calls.size());
-    if (why.empty()) {
-        // Exactly the room promised, so a sanitizer build catches a write past it.
-        std::vector<char> buffer(quill::resultCapacity(source, options));
-        Calls calls;
-        const quill::Written into = quill::convertInto(source, options, buffer.data(),
-                                                       [&](int counter, int total) {
-                                                           calls.emplace_back(counter, total);
-                                                       });
-        if (into.refusal != slow.conversion.refusal || calls != slow.calls
-            || std::string_view(buffer.data(), into.size) != slow.conversion.result)
-            why = "writing into a buffer differs";
-    }
-    if (why.empty())
-        return why;
-    const std::string shown = source.size() <= 400 ? escaped(source)
-                                                   : std::to_string(source.size()) + " bytes";
-    return why + "\n  options " + describe(options) + "\n  source " + shown;
-}
+using testsupport::engineDifference;
+using testsupport::optionsFromSwitches;
 
 // Pieces of hard-wrapped text, with the bytes that the passes and the sets care about
 // over-represented.
@@ -180,15 +102,7 @@ public:
 
     quill::Options options()
     {
-        quill::Options o;
-        const std::uint64_t bits = rng_();
-        o.mergeDoubleBreaks = bits & 1;
-        o.mergeBlanks = bits & 2;
-        o.doubleBreaks = bits & 4;
-        o.digitLineEnds = bits & 8;
-        o.markJoins = bits & 16;
-        o.removeIndent = bits & 32;
-        o.removeTrailingBlanks = bits & 64;
+        quill::Options o = optionsFromSwitches(unsigned(rng_()));
         o.lineEnd = charSet(quill::defaultLineEnd());
         o.lineStart = charSet(quill::defaultLineStart());
         return o;
@@ -212,7 +126,7 @@ TEST(Differential, ShortTextsUnderRandomOptions)
         TextMaker maker(seed);
         const quill::Options options = maker.options();
         const std::string source = maker.text(static_cast<std::size_t>(maker.below(160)));
-        const std::string why = difference(source, options);
+        const std::string why = engineDifference(source, options);
         ASSERT_TRUE(why.empty()) << "seed " << seed << ": " << why;
     }
 }
@@ -223,7 +137,7 @@ TEST(Differential, NovelSizedTextsUnderRandomOptions)
         TextMaker maker(seed * 7919);
         const quill::Options options = seed <= 4 ? quill::Options{} : maker.options();
         const std::string source = maker.text(200'000 + static_cast<std::size_t>(maker.below(400'000)));
-        const std::string why = difference(source, options);
+        const std::string why = engineDifference(source, options);
         ASSERT_TRUE(why.empty()) << "seed " << seed << ": " << why;
     }
 }
@@ -252,7 +166,7 @@ TEST(Differential, KnotsAcrossBlockEdges)
                 source += knot;
             }
             quill::Options options = shift < 4 ? quill::Options{} : maker.options();
-            const std::string why = difference(source, options);
+            const std::string why = engineDifference(source, options);
             ASSERT_TRUE(why.empty()) << "shift " << shift << ": " << why;
         }
     }
@@ -265,14 +179,7 @@ TEST(Differential, SpacesAroundBreaks)
     const quill::CharSet sets[] = {{}, {"."}, {" ."}, {". "}, {"  "}, {" ("}, {"(", "\xA1\xB0"}, {"x."}};
     const std::string lines[] = {".", "x.", "(x", " (", "\xA1\xA4", "\xA1\xA4 x"};
     for (int switches = 0; switches < 128; ++switches) {
-        quill::Options o;
-        o.mergeDoubleBreaks = switches & 1;
-        o.mergeBlanks = switches & 2;
-        o.doubleBreaks = switches & 4;
-        o.digitLineEnds = switches & 8;
-        o.markJoins = switches & 16;
-        o.removeIndent = switches & 32;
-        o.removeTrailingBlanks = switches & 64;
+        quill::Options o = optionsFromSwitches(unsigned(switches));
         for (std::size_t set = 0; set < std::size(sets); ++set) {
             o.lineEnd = sets[set];
             o.lineStart = sets[(set + switches) % std::size(sets)];
@@ -282,7 +189,7 @@ TEST(Differential, SpacesAroundBreaks)
                     for (const std::string& line : lines)
                         source += std::string(left, ' ') + "\r\n" + std::string(right, ' ') + line;
                     source += std::string(left, ' ') + "\r\nz\r\n";
-                    const std::string why = difference(source, o);
+                    const std::string why = engineDifference(source, o);
                     ASSERT_TRUE(why.empty()) << why;
                 }
             }
@@ -327,7 +234,7 @@ TEST(Differential, DegenerateTexts)
     for (const std::string& source : cases) {
         for (int i = 0; i < 6; ++i) {
             const quill::Options options = i == 0 ? quill::Options{} : maker.options();
-            const std::string why = difference(source, options);
+            const std::string why = engineDifference(source, options);
             ASSERT_TRUE(why.empty()) << why;
         }
     }

@@ -4,14 +4,12 @@
 // Input: one byte of switches, then the line-end and the line-start characters, each as a
 // set description, then the source text. A set description is one byte: 0xFF for the default
 // set, else the number of characters (mod 8), each as a length byte (mod 4) and its bytes.
-#include "convert.h"
-#include "reference.h"
+#include "enginediff.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -49,41 +47,15 @@ private:
     std::string_view data_;
 };
 
-using Calls = std::vector<std::pair<int, int>>;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Reader in(std::string_view(reinterpret_cast<const char*>(data), size));
-    quill::Options o;
-    const unsigned char bits = in.byte();
-    o.mergeDoubleBreaks = bits & 1;
-    o.mergeBlanks = bits & 2;
-    o.doubleBreaks = bits & 4;
-    o.digitLineEnds = bits & 8;
-    o.markJoins = bits & 16;
-    o.removeIndent = bits & 32;
-    o.removeTrailingBlanks = bits & 64;
+    quill::Options o = testsupport::optionsFromSwitches(in.byte());
     o.lineEnd = in.charSet(quill::defaultLineEnd());
     o.lineStart = in.charSet(quill::defaultLineStart());
-    const std::string_view source = in.rest();
-
-    Calls fastCalls;
-    Calls slowCalls;
-    const quill::Conversion fast = quill::convert(source, o, [&](int counter, int total) {
-        fastCalls.emplace_back(counter, total);
-    });
-    const quill::Conversion slow = quill::reference::convert(source, o, [&](int counter, int total) {
-        slowCalls.emplace_back(counter, total);
-    });
-    if (fast.refusal != slow.refusal || fast.result != slow.result || fastCalls != slowCalls)
-        std::abort();
-
-    // Exactly the room promised, so AddressSanitizer sees any write past it.
-    std::vector<char> buffer(quill::resultCapacity(source, o));
-    const quill::Written into = quill::convertInto(source, o, buffer.data());
-    if (into.refusal != slow.refusal || std::string_view(buffer.data(), into.size) != slow.result)
+    if (!testsupport::engineDifference(std::string(in.rest()), o).empty())
         std::abort();
     return 0;
 }
