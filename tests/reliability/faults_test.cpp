@@ -435,13 +435,7 @@ TEST_F(Faults, ErrorInsideADropEndsTheRunAndTheWindowGoesOn)
     riskiest();
     const QByteArray text = novel(30);
     const QString first = write("a.txt", text);
-    // Larger than a pane takes: refused before it is read, as a sparse file costs nothing.
-    const QString huge = path("huge.txt");
-    {
-        QFile f(huge);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(app::kPaneCapacity + 1));
-    }
+    const QString huge = writeOverCapacity("huge.txt");
     const QString last = write("c.txt", text);
     drop({first, huge, last});
     EXPECT_EQ(dialogs().errors(), QStringList{QStringLiteral("Text exceeds memo capacity.")});
@@ -466,12 +460,7 @@ TEST_F(Faults, ErrorInsideADropFromTheDesktopStaysInsideTheWindow)
     riskiest();
     const QByteArray text = novel(31);
     const QString first = write("a.txt", text);
-    const QString huge = path("huge.txt");
-    {
-        QFile f(huge);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(app::kPaneCapacity + 1));
-    }
+    const QString huge = writeOverCapacity("huge.txt");
     const QString last = write("c.txt", text);
     // As the desktop delivers a drop: to the native window, through the drop target.
     auto dropFromDesktop = [&](const QStringList& names) {

@@ -44,13 +44,7 @@ TEST_F(Large, FileBeyondPaneCapacityIsRefusedBeforeItIsRead)
     const QByteArray result = form->Memo2->text();
     dialogs().reset();
 
-    // Sparse: as large as the pane takes and one byte more, at no cost to the disk.
-    const QString huge = path("huge.txt");
-    {
-        QFile f(huge);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(app::kPaneCapacity + 1));
-    }
+    const QString huge = writeOverCapacity("huge.txt");
     const long before = peakKiB();
     open(huge);
     EXPECT_LT(peakKiB() - before, long(app::kPaneCapacity / 1024 / 4));

@@ -3,6 +3,7 @@
 #include "bkdrag.h"
 #include "fileio.h"
 #include "loadrules.h"
+#include "pane.h"
 #include "reference.h"
 
 #include <QAction>
@@ -93,6 +94,15 @@ QString WindowOnFiles::write(const QString& name, const QByteArray& bytes)
     QFile f(file);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
     EXPECT_EQ(f.write(bytes), bytes.size());
+    return file;
+}
+
+QString WindowOnFiles::writeOverCapacity(const QString& name)
+{
+    const QString file = path(name);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    EXPECT_TRUE(f.resize(app::kPaneCapacity + 1));
     return file;
 }
 

@@ -37,6 +37,9 @@ protected:
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QString write(const QString& name, const QByteArray& bytes);
+    // A sparse file one byte larger than a pane takes: refused before it is read, and it
+    // costs the disk nothing.
+    QString writeOverCapacity(const QString& name);
     // The names in the folder, hidden ones included, sorted.
     QStringList entries(const QString& folder = {}) const;
     void open(const QString& file);
