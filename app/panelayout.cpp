@@ -1,6 +1,7 @@
 #include "panelayout.h"
 
 #include "codepage.h"
+#include "memory.h"
 
 #include <QFontMetricsF>
 
@@ -18,11 +19,7 @@ void LineIndex::clear()
 
 void LineIndex::rebuild(const QByteArray& bytes)
 {
-    starts_.clear();
-    // A novel's lines are rarely shorter than this; one reservation keeps the pass free
-    // of repeated growth.
-    starts_.reserve(std::size_t(bytes.size() / 32 + 1));
-    starts_.push_back(0);
+    starts_.assign(1, 0);
     scan(bytes, 0);
 }
 
@@ -36,6 +33,7 @@ void LineIndex::scan(const QByteArray& bytes, qsizetype from)
 {
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
+    reserveFor(std::size_t(std::count(data + from, data + size, '\n')));
     qsizetype p = from;
     while (p < size) {
         const void* lf = std::memchr(data + p, '\n', std::size_t(size - p));
@@ -47,6 +45,17 @@ void LineIndex::scan(const QByteArray& bytes, qsizetype from)
         p = at + 1;
     }
     size_ = size;
+}
+
+void LineIndex::reserveFor(std::size_t moreLines)
+{
+    const std::size_t needed = starts_.size() + moreLines;
+    if (needed <= starts_.capacity())
+        return;
+    // One allocation for a whole novel's lines: growing by doubling would copy the index
+    // again and again and touch fresh pages each time, which costs more than the scan.
+    starts_.reserve(std::max(needed, 2 * starts_.capacity()));
+    platform::preferLargePages(starts_.data(), starts_.capacity() * sizeof(qsizetype));
 }
 
 qsizetype LineIndex::lineOf(qsizetype offset) const

@@ -34,6 +34,7 @@ public:
 
 private:
     void scan(const QByteArray& bytes, qsizetype from);
+    void reserveFor(std::size_t moreLines);
 
     std::vector<qsizetype> starts_;
     qsizetype size_ = 0;
