@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
@@ -160,6 +164,12 @@ int only(const char* what, std::size_t mb)
 
 int main(int argc, char* argv[])
 {
+#if defined(__GLIBC__)
+    // glibc raises its mmap threshold after the first large free and then recycles buffers
+    // below 32 MB: a "fresh" 10 MB buffer would be warm while a 50 MB one is not. A fixed
+    // threshold makes every novel-sized buffer new memory, whatever the size.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
     if (argc == 4 && std::strcmp(argv[1], "--only") == 0) {
         if (only(argv[2], std::strtoul(argv[3], nullptr, 10)) == 0)
             return 0;
