@@ -320,7 +320,7 @@ void TForm1::wireHandlers()
 {
     // Every command runs through the guard: an error shows in the error box, the program goes on.
     auto command = [this](void (TForm1::*handler)()) {
-        return [this, handler] { app::guarded(this, [this, handler] { (this->*handler)(); }); };
+        return [this, handler] { platform::guarded(this, [this, handler] { (this->*handler)(); }); };
     };
     connect(ALButton1, &QPushButton::clicked, this, command(&TForm1::Button1Click));
     connect(ALButton2, &QPushButton::clicked, this, command(&TForm1::Button2Click));
@@ -348,7 +348,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         auto* press = static_cast<QKeyEvent*>(event);
         int key = press->key();
         bool consumed = false;
-        app::guarded(this, [&] {
+        platform::guarded(this, [&] {
             Edit1KeyDown(key, press->modifiers());
             consumed = key == 0;
         });

@@ -127,7 +127,7 @@ void TForm1::BK_Drag1DragDropFile(QObject*, const QStringList& Files)
     // A drag during the run refills the component's list; the run keeps the names it got.
     const QStringList names = Files;
     // Nothing may leave a drop delivery: an error ends the run and shows in the error box.
-    app::guarded(this, [&] {
+    platform::guarded(this, [&] {
         const bool batch = names.size() > 1;
         if (batch && !platform::dialogs().confirm(this, files::confirmTitle(),
                                                   files::confirmText(names.first(), names.size())))

@@ -1,38 +1,13 @@
 #include "bkdrag.h"
 
-#include "dialogs.h"
 #include "dragdata.h"
+#include "guard.h"
 #include "paths.h"
 #include "qtbinding.h"
-#include "usererror.h"
 
 #include <QWidget>
-#include <exception>
-#include <new>
 
 namespace {
-
-// No error of an event handler may leave a notification: the drag source must always get
-// its answer. The error box shows it instead.
-template <class F>
-void raiseEvent(const QPointer<QWidget>& window, F&& raise)
-{
-    const QPointer<QWidget> parent = window;  // the handler may destroy the target
-    QString text;
-    try {
-        raise();
-        return;
-    } catch (const platform::UserError& e) {
-        text = e.text();
-    } catch (const std::bad_alloc&) {
-        text = QStringLiteral("Out of memory");
-    } catch (const std::exception& e) {
-        text = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        text = QStringLiteral("Unknown error");
-    }
-    platform::dialogs().error(parent, platform::boxText(text));
-}
 
 // a to z upper-cased, every other character kept.
 QString upperAscii(QString text)
@@ -129,7 +104,7 @@ DragAnswer TDropTarget::DragEnter(const dragdrop::DragData& data, DropEffect& ef
         return DragAnswer::Refused;
     effect = DropEffect::Copy;
     if (owner_->OnDragEnterFile)
-        raiseEvent(window_, [&] { owner_->OnDragEnterFile(owner_, files_); });
+        platform::guarded(window_, [&] { owner_->OnDragEnterFile(owner_, files_); });
     return DragAnswer::Accepted;
 }
 
@@ -140,7 +115,7 @@ DragAnswer TDropTarget::DragOver(DropEffect& effect)
         return DragAnswer::Refused;
     effect = DropEffect::Copy;
     if (owner_->OnDragOverFile)
-        raiseEvent(window_, [&] { owner_->OnDragOverFile(owner_, files_); });
+        platform::guarded(window_, [&] { owner_->OnDragOverFile(owner_, files_); });
     return DragAnswer::Accepted;
 }
 
@@ -148,7 +123,7 @@ DragAnswer TDropTarget::DragLeave()
 {
     accepted_ = false;
     if (owner_->Enabled && owner_->OnDragLeaveFile)
-        raiseEvent(window_, [&] { owner_->OnDragLeaveFile(owner_); });
+        platform::guarded(window_, [&] { owner_->OnDragLeaveFile(owner_); });
     return DragAnswer::Accepted;
 }
 
@@ -168,7 +143,7 @@ DragAnswer TDropTarget::Drop(const dragdrop::DragData& data, DropEffect& effect)
         const TDragFileEvent handler = owner_->OnDragDropFile;
         TBK_Drag* const sender = owner_;
         const QStringList files = files_;
-        raiseEvent(window_, [&] { handler(sender, files); });
+        platform::guarded(window_, [&] { handler(sender, files); });
     }
     return DragAnswer::Accepted;
 }
