@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,30 +56,6 @@ QFont windowFont()
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
-    return font;
-}
-
-// "돋움" where the system has it, otherwise another installed font that covers Hangul.
-QFont paneFont()
-{
-    const QStringList families = QFontDatabase::families(QFontDatabase::Korean);
-    QString family = QStringLiteral("돋움");
-    if (!families.contains(family)) {
-        const QStringList preferred = {QStringLiteral("Dotum"), QStringLiteral("NanumGothic"),
-                                       QStringLiteral("NanumGothicCoding"),
-                                       QStringLiteral("Noto Sans CJK KR"),
-                                       QStringLiteral("UnDotum")};
-        family = families.isEmpty() ? QString() : families.first();
-        for (const QString& name : preferred) {
-            if (families.contains(name)) {
-                family = name;
-                break;
-            }
-        }
-    }
-    QFont font(family);
-    font.setPixelSize(11);
-    font.setStyleHint(QFont::SansSerif);
     return font;
 }
 
@@ -275,18 +250,12 @@ void TForm1::createPanes()
     Memo1 = named(new app::TextPane(Panel3), "Memo1");
     Memo2 = named(new app::TextPane(Panel4), "Memo2");
 
-    QPalette colours;
-    colours.setColor(QPalette::Base, Qt::black);
-    colours.setColor(QPalette::Text, Qt::white);
-    const QFont font = paneFont();
+    // The panes bring their own look: white on black in a Korean font.
     for (auto [panel, pane] : {std::pair{Panel3, Memo1}, std::pair{Panel4, Memo2}}) {
         auto* fill = new QVBoxLayout(panel);
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(pane);
-        pane->setPalette(colours);
-        pane->setFont(font);
         pane->setMinimumSize(0, 0);
-        pane->viewport()->setCursor(Qt::IBeamCursor);
     }
 
     Splitter->addWidget(Panel3);

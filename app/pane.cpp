@@ -25,20 +25,22 @@ namespace {
 constexpr int kMarginX = 4;
 constexpr int kMarginY = 2;
 
+// "돋움" where the system has it, otherwise another installed font that covers Hangul.
 QFont paneFont()
 {
     static const QString family = [] {
-        const QStringList families = QFontDatabase::families();
+        const QStringList korean = QFontDatabase::families(QFontDatabase::Korean);
         for (const QString& name : {QStringLiteral("돋움"), QStringLiteral("Dotum"),
-                                    QStringLiteral("NanumGothic")}) {
-            if (families.contains(name))
+                                    QStringLiteral("NanumGothic"), QStringLiteral("NanumGothicCoding"),
+                                    QStringLiteral("Noto Sans CJK KR"), QStringLiteral("UnDotum")}) {
+            if (korean.contains(name))
                 return name;
         }
-        const QStringList korean = QFontDatabase::families(QFontDatabase::Korean);
         return korean.isEmpty() ? QString() : korean.first();
     }();
     QFont font(family);
     font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
     // The pane measures characters one by one; pairs drawn closer would drift from that.
     font.setKerning(false);
     return font;
