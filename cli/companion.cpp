@@ -57,10 +57,8 @@ bool convertOne(const std::string& argument, const Args& args, std::ostream& out
         return true;
     } catch (const platform::UserError& e) {
         err << utf8(platform::boxText(e.text())) << '\n';
-    } catch (const std::bad_alloc&) {
-        err << name << ": Out of memory.\n";
-    } catch (const std::exception& e) {
-        err << name << ": " << e.what() << '\n';
+    } catch (...) {
+        err << name << ": " << utf8(platform::boxText(platform::currentErrorText())) << '\n';
     }
     return false;
 }

@@ -10,9 +10,6 @@
 
 namespace platform {
 
-// Inside a catch: the error being handled as the error box words it.
-QString currentErrorText();
-
 template <class F>
 void guarded(QWidget* parent, F&& command)
 {

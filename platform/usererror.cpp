@@ -1,6 +1,8 @@
 #include "usererror.h"
 
 #include <cstring>
+#include <exception>
+#include <new>
 
 namespace platform {
 
@@ -24,6 +26,21 @@ UserError UserError::streamWrite()
 UserError UserError::memoCapacity()
 {
     return UserError(QStringLiteral("Text exceeds memo capacity"));
+}
+
+QString currentErrorText()
+{
+    try {
+        throw;
+    } catch (const UserError& e) {
+        return e.text();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Out of memory");
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
 }
 
 QString systemCause(int errorNumber)

@@ -21,6 +21,9 @@ private:
     QString text_;
 };
 
+// Inside a catch: the error being handled, worded as a UserError is.
+QString currentErrorText();
+
 // The system's description of an errno value, without trailing blanks or full stops.
 QString systemCause(int errorNumber);
 
