@@ -47,9 +47,6 @@ constexpr int kCollapseWidth = 30;
 constexpr int kMenuLeft = 8;
 constexpr int kMenuTop = 36;
 
-const QString kLineEndDefault = QStringLiteral(".*~!)-_=]}\"”''’;>?/」』");
-const QString kLineStartDefault = QStringLiteral("*(-_+=[{''‘\"“<「『");
-
 const QString kCautionText = QStringLiteral("자동 삭제 기능은 편리한 기능이지만 사용에 주의를 필요로 합니다.");
 
 QFont windowFont()
@@ -218,13 +215,13 @@ void TForm1::createSettingsPanel()
     GroupBox3->setGeometry(335, 95, 400, 43);
     auto* startLabel = named(new QLabel(QStringLiteral("행두문자"), GroupBox3), "Label1");
     startLabel->setGeometry(7, 19, 52, 13);
-    Edit3 = named(new QLineEdit(kLineStartDefault, GroupBox3), "Edit3");
+    Edit3 = named(new QLineEdit(platform::textOfCharSet(quill::defaultLineStart()), GroupBox3), "Edit3");
     Edit3->setGeometry(61, 15, 121, 21);
     Edit3->setToolTip(QStringLiteral("이 문자로 시작되는 행을 새 문단의 시작으로 간주합니다."));
     startLabel->setBuddy(Edit3);
     auto* endLabel = named(new QLabel(QStringLiteral("행말문자"), GroupBox3), "Label2");
     endLabel->setGeometry(188, 19, 52, 13);
-    Edit2 = named(new QLineEdit(kLineEndDefault, GroupBox3), "Edit2");
+    Edit2 = named(new QLineEdit(platform::textOfCharSet(quill::defaultLineEnd()), GroupBox3), "Edit2");
     Edit2->setGeometry(242, 15, 121, 21);
     Edit2->setToolTip(QStringLiteral("이 문자로 종결되는 행을 문단의 종료로 간주합니다."));
     endLabel->setBuddy(Edit2);

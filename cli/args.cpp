@@ -55,14 +55,6 @@ std::string shown(const std::string& arg)
     return text.toStdString();
 }
 
-std::string utf8Of(const quill::CharSet& set)
-{
-    std::string codePage;
-    for (const std::string& c : set)
-        codePage += c;
-    return platform::fromCodePage(codePage).toStdString();
-}
-
 }  // namespace
 
 std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& arguments)
@@ -152,9 +144,9 @@ std::string usageText()
         "                             - is standard output, the size report then goes to\n"
         "                             standard error\n"
         "  --line-end=CHARS           line-end characters (default: "
-        + utf8Of(quill::defaultLineEnd()) + ")\n"
+        + platform::textOfCharSet(quill::defaultLineEnd()).toStdString() + ")\n"
         "  --line-start=CHARS         line-start characters (default: "
-        + utf8Of(quill::defaultLineStart()) + ")\n";
+        + platform::textOfCharSet(quill::defaultLineStart()).toStdString() + ")\n";
     for (const Switch& s : kSwitches) {
         std::string line = "  " + std::string(s.name);
         line.append(line.size() < 29 ? 29 - line.size() : 1, ' ');

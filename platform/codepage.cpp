@@ -73,4 +73,12 @@ std::vector<std::string> charSetFromText(const QString& text)
     return set;
 }
 
+QString textOfCharSet(const std::vector<std::string>& set)
+{
+    std::string bytes;
+    for (const std::string& c : set)
+        bytes += c;
+    return fromCodePage(bytes);
+}
+
 }  // namespace platform

@@ -18,5 +18,7 @@ QByteArray toCodePage(const QString& text);
 // A character set typed into an edit: one entry per UTF-16 code unit, each as the bytes
 // of one code-page character (a lone surrogate becomes '?').
 std::vector<std::string> charSetFromText(const QString& text);
+// The set as an edit shows it: its characters one after another.
+QString textOfCharSet(const std::vector<std::string>& set);
 
 }  // namespace platform

@@ -81,6 +81,8 @@ TEST(CharSetFromText, DefaultEditTextsGiveTheEngineDefaults)
     ASSERT_EQ(lineStart.size(), 16);
     EXPECT_EQ(platform::charSetFromText(lineEnd), quill::defaultLineEnd());
     EXPECT_EQ(platform::charSetFromText(lineStart), quill::defaultLineStart());
+    EXPECT_EQ(platform::textOfCharSet(quill::defaultLineEnd()), lineEnd);
+    EXPECT_EQ(platform::textOfCharSet(quill::defaultLineStart()), lineStart);
 }
 
 TEST(CharSetFromText, OneEntryPerCodeUnit)
