@@ -1,6 +1,7 @@
 #include "panelayout.h"
 
 #include "codepage.h"
+#include "leadbyte.h"
 #include "memory.h"
 
 #include <QFontMetricsF>
@@ -70,7 +71,7 @@ CharMetrics::CharMetrics(const QFont& font)
     // A byte that leads no pair is one character whatever follows it: its entries are all
     // filled now; the pairs of lead bytes are measured on first use.
     for (int b = 0; b < 0x100; ++b) {
-        if (b >= 0x81 && b <= 0xFE) {
+        if (platform::isLeadByte(std::uint8_t(b))) {
             steps_[std::size_t(b) << 8] = resolve(std::uint8_t(b), 0);
             continue;
         }

@@ -1,12 +1,13 @@
 #include "search.h"
 
+#include "leadbyte.h"
+
 namespace app {
 namespace {
 
 bool isLeadByte(char c)
 {
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 0x81 && b <= 0xFE;
+    return platform::isLeadByte(static_cast<unsigned char>(c));
 }
 
 // Bytes of the character that starts at pos.

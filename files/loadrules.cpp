@@ -1,5 +1,7 @@
 #include "loadrules.h"
 
+#include "leadbyte.h"
+
 #include <cstring>
 
 namespace files {
@@ -15,7 +17,7 @@ std::size_t applyLoadRulesInto(std::string_view raw, char* out)
     std::size_t i = 0;
     while (i < n) {
         const unsigned char b = in[i];
-        if (b >= 0x81 && b <= 0xFE && i + 1 < n) {
+        if (platform::isLeadByte(b) && i + 1 < n) {
             *o++ = char(b);
             *o++ = char(in[i + 1]);
             i += 2;

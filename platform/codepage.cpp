@@ -1,5 +1,7 @@
 #include "codepage.h"
 
+#include "leadbyte.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -17,7 +19,7 @@ bool endsInsideCharacter(const QByteArray& bytes)
     const qsizetype n = bytes.size();
     while (i < n) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b >= 0x81 && b <= 0xFE) {
+        if (isLeadByte(b)) {
             if (i + 1 == n)
                 return true;
             i += 2;
