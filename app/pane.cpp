@@ -391,7 +391,7 @@ std::int64_t TextPane::xOf(const DisplayLines::Line& line, qsizetype offset) con
     std::int64_t x = 0;
     for (qsizetype p = line.start; p < offset && p < line.end;) {
         const PaneChar c = metrics_->at(s + p, end);
-        x += s[p] == '\t' ? metrics_->tabStop() - x % metrics_->tabStop() : c.advance;
+        x += s[p] == '\t' ? metrics_->tabAdvance(x) : c.advance;
         p += c.length;
     }
     return x;
@@ -405,7 +405,7 @@ qsizetype TextPane::offsetAtX(const DisplayLines::Line& line, std::int64_t x) co
     for (qsizetype p = line.start; p < line.end;) {
         const PaneChar c = metrics_->at(s + p, end);
         const std::int64_t advance =
-            s[p] == '\t' ? metrics_->tabStop() - at % metrics_->tabStop() : c.advance;
+            s[p] == '\t' ? metrics_->tabAdvance(at) : c.advance;
         if (x < at + advance / 2)
             return p;
         at += advance;
@@ -557,7 +557,7 @@ void TextPane::drawLine(QPainter& p, const DisplayLines::Line& line, int y, std:
         const PaneChar c = m.at(s + pos, end);
         if (s[pos] == '\t') {
             flush();
-            x += m.tabStop() - x % m.tabStop();
+            x += m.tabAdvance(x);
         } else {
             if (x + c.advance >= visibleFrom) {
                 if (run.isEmpty())

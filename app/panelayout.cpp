@@ -136,7 +136,7 @@ qsizetype DisplayLines::breakAfter(qsizetype start, qsizetype lineEnd) const
     while (p < lineEnd) {
         CharMetrics::Step e = m.step(s[p], p + 1 < lineEnd ? s[p + 1] : 0);
         if (e.kind == CharMetrics::Tab)
-            e.advance = std::uint16_t(m.tabStop() - x % m.tabStop());
+            e.advance = std::uint16_t(m.tabAdvance(x));
         const bool blank = e.kind >= CharMetrics::Blank;
         // Blanks hang past the edge; anything else that does not fit starts the next line.
         if (x + e.advance > width_ && !blank && p > start)
@@ -250,7 +250,7 @@ std::int64_t lineWidth(const QByteArray& bytes, const LineIndex& index, const Ch
     std::int64_t x = 0;
     for (qsizetype p = index.start(line); p < end;) {
         const CharMetrics::Step e = m.step(s[p], p + 1 < end ? s[p + 1] : 0);
-        x += e.kind == CharMetrics::Tab ? m.tabStop() - x % m.tabStop() : e.advance;
+        x += e.kind == CharMetrics::Tab ? m.tabAdvance(x) : e.advance;
         p += e.length;
     }
     return x;

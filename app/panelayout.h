@@ -64,7 +64,8 @@ public:
 
     const QFont& font() const { return font_; }
     int space() const { return space_; }
-    int tabStop() const { return tabStop_; }
+    // A tab at x reaches the next stop.
+    std::int64_t tabAdvance(std::int64_t x) const { return tabStop_ - x % tabStop_; }
 
     // The step at p; `next` is the byte after it, 0 at the end of a line.
     Step step(unsigned char byte, unsigned char next) const
