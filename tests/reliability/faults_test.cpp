@@ -27,8 +27,12 @@
 #include <cstring>
 #include <map>
 
-namespace reliability {
 namespace {
+
+using testsupport::contents;
+using testsupport::expectedSave;
+using testsupport::generateNovel;
+using testsupport::WindowOnFiles;
 
 const QString kSaved = QStringLiteral("로 저장되었습니다.");
 const QString kTooFewLines = QStringLiteral("파일 내용과 코드페이지를 확인해주세요.");
@@ -548,4 +552,3 @@ TEST_F(Faults, ClosingTheWindowDuringABatchOf200FinishesTheFileAtHand)
 }
 
 }  // namespace
-}  // namespace reliability

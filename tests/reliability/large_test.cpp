@@ -12,8 +12,10 @@
 
 #include <sys/resource.h>
 
-namespace reliability {
 namespace {
+
+using testsupport::generateNovel;
+using testsupport::WindowOnFiles;
 
 long peakKiB()
 {
@@ -89,4 +91,3 @@ TEST_F(Large, HundredMegabytesOfOneLine)
 }
 
 }  // namespace
-}  // namespace reliability

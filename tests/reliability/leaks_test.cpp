@@ -17,8 +17,12 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-namespace reliability {
 namespace {
+
+using testsupport::contents;
+using testsupport::expectedSave;
+using testsupport::generateNovel;
+using testsupport::WindowOnFiles;
 
 class Leaks : public WindowOnFiles {};
 
@@ -54,4 +58,3 @@ TEST_F(Leaks, BatchOf200FilesLeavesNoLeak)
 }
 
 }  // namespace
-}  // namespace reliability

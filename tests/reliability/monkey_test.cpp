@@ -25,8 +25,11 @@
 #include <map>
 #include <set>
 
-namespace reliability {
 namespace {
+
+using testsupport::contents;
+using testsupport::generateNovel;
+using testsupport::WindowOnFiles;
 
 constexpr int kActions = 3000;
 constexpr std::uint32_t kSeed = 20261214;
@@ -309,4 +312,3 @@ TEST_F(Monkey, RandomActionsLoseNothingAndNeverStopTheWindow)
 }
 
 }  // namespace
-}  // namespace reliability

@@ -15,7 +15,7 @@
 #include <memory>
 #include <random>
 
-namespace reliability {
+namespace testsupport {
 
 // What a simple save of the file with these bytes writes: the result and its CR LF.
 QByteArray expectedSave(const QByteArray& raw, const quill::Options& options = {});
@@ -33,7 +33,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    static testsupport::FakeDialogs& dialogs() { return testsupport::fakeDialogs(); }
+    static FakeDialogs& dialogs() { return fakeDialogs(); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QString write(const QString& name, const QByteArray& bytes);
@@ -55,4 +55,4 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
-}  // namespace reliability
+}  // namespace testsupport

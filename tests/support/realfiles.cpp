@@ -13,7 +13,7 @@
 
 #include <array>
 
-namespace reliability {
+namespace testsupport {
 
 QByteArray expectedSave(const QByteArray& raw, const quill::Options& options)
 {
@@ -151,4 +151,4 @@ void WindowOnFiles::atTitle(const QString& ending, std::function<void()> action)
                              });
 }
 
-}  // namespace reliability
+}  // namespace testsupport
