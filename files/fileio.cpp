@@ -25,14 +25,9 @@ WriteFn& writeFn()
     return fn;
 }
 
-// The system's description as Qt reports it, without the trailing blanks and full stops
-// that the error box would double.
 QString causeOf(const QFileDevice& file)
 {
-    QString cause = file.errorString();
-    while (!cause.isEmpty() && (cause.back() == u' ' || cause.back() == u'.'))
-        cause.chop(1);
-    return cause;
+    return platform::causeText(file.errorString());
 }
 
 // Reads into one buffer sized from the file; a pipe or a file that grows meanwhile still

@@ -1,6 +1,5 @@
 #include "usererror.h"
 
-#include <cstring>
 #include <exception>
 #include <new>
 
@@ -43,12 +42,11 @@ QString currentErrorText()
     }
 }
 
-QString systemCause(int errorNumber)
+QString causeText(QString description)
 {
-    QString cause = QString::fromLocal8Bit(std::strerror(errorNumber));
-    while (!cause.isEmpty() && (cause.back() == u' ' || cause.back() == u'.'))
-        cause.chop(1);
-    return cause;
+    while (!description.isEmpty() && (description.back() == u' ' || description.back() == u'.'))
+        description.chop(1);
+    return description;
 }
 
 QString boxText(const QString& text)

@@ -24,8 +24,9 @@ private:
 // Inside a catch: the error being handled, worded as a UserError is.
 QString currentErrorText();
 
-// The system's description of an errno value, without trailing blanks or full stops.
-QString systemCause(int errorNumber);
+// The system's description of a failure as the error texts take it: without trailing
+// blanks or full stops, which the error box would double.
+QString causeText(QString description);
 
 // The text as the error box shows it: with one full stop at the end.
 QString boxText(const QString& text);

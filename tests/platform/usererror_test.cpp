@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -32,10 +34,19 @@ TEST(UserError, WhatCarriesTheTextAsUtf8)
     EXPECT_STREQ(e.what(), "Cannot open file \"가.txt\". x");
 }
 
-TEST(SystemCause, NoTrailingFullStopOrBlank)
+TEST(CauseText, NoTrailingFullStopOrBlank)
 {
+    const std::pair<const char*, const char*> cases[] = {
+        {"No such file or directory", "No such file or directory"},
+        {"Is a directory.", "Is a directory"},
+        {"Disk full. . ", "Disk full"},
+        {"e.g. inside stays", "e.g. inside stays"},
+        {". ", ""},
+    };
+    for (const auto& [description, cause] : cases)
+        EXPECT_EQ(platform::causeText(QString::fromUtf8(description)), QString::fromUtf8(cause)) << description;
     for (int code : {ENOENT, EACCES, EISDIR, ENOSPC}) {
-        const QString cause = platform::systemCause(code);
+        const QString cause = platform::causeText(QString::fromLocal8Bit(std::strerror(code)));
         SCOPED_TRACE(code);
         EXPECT_FALSE(cause.isEmpty());
         EXPECT_FALSE(cause.endsWith(u'.') || cause.endsWith(u' '));
