@@ -43,16 +43,7 @@ QByteArray novel(unsigned seed, int lines = 60)
     return generateNovel(rng, lines);
 }
 
-class Faults : public WindowOnFiles {
-protected:
-    // Deletion on and every automatic step on: the most a command can do to the source.
-    void riskiest()
-    {
-        form->CheckBox7->setChecked(true);
-        form->CheckBox10->setChecked(true);
-        form->CheckBox11->setChecked(true);
-    }
-};
+class Faults : public WindowOnFiles {};
 
 // --- Saving into a place that cannot take the result -----------------------------------
 

@@ -24,15 +24,7 @@ long peakKiB()
     return usage.ru_maxrss;
 }
 
-class Large : public WindowOnFiles {
-protected:
-    void riskiest()
-    {
-        form->CheckBox7->setChecked(true);
-        form->CheckBox10->setChecked(true);
-        form->CheckBox11->setChecked(true);
-    }
-};
+class Large : public WindowOnFiles {};
 
 TEST_F(Large, FileBeyondPaneCapacityIsRefusedBeforeItIsRead)
 {

@@ -7,6 +7,7 @@
 #include "reference.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -116,6 +117,13 @@ void WindowOnFiles::open(const QString& file)
 {
     dialogs().fileAnswers.push_back(file);
     form->N1->trigger();
+}
+
+void WindowOnFiles::riskiest()
+{
+    form->CheckBox7->setChecked(true);
+    form->CheckBox10->setChecked(true);
+    form->CheckBox11->setChecked(true);
 }
 
 void WindowOnFiles::drop(const QStringList& names)

@@ -43,6 +43,8 @@ protected:
     // The names in the folder, hidden ones included, sorted.
     QStringList entries(const QString& folder = {}) const;
     void open(const QString& file);
+    // Deletion on and every automatic step on: the most a command can do to the source.
+    void riskiest();
     // Drops the names on the window as the drop target delivers them.
     void drop(const QStringList& names);
     // The text of the summary box, or "<none>".
