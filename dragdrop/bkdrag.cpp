@@ -94,15 +94,22 @@ bool TDropTarget::AcceptsName(const QString& upperName) const
     return false;
 }
 
-DragAnswer TDropTarget::DragEnter(const dragdrop::DragData& data, DropEffect& effect)
+bool TDropTarget::takeData(const dragdrop::DragData& data, DropEffect& effect)
 {
     effect = DropEffect::None;
     if (!owner_->Enabled)
-        return DragAnswer::Refused;
+        return false;
     CollectFiles(data);
     if (!accepted_)
-        return DragAnswer::Refused;
+        return false;
     effect = DropEffect::Copy;
+    return true;
+}
+
+DragAnswer TDropTarget::DragEnter(const dragdrop::DragData& data, DropEffect& effect)
+{
+    if (!takeData(data, effect))
+        return DragAnswer::Refused;
     if (owner_->OnDragEnterFile)
         platform::guarded(window_, [&] { owner_->OnDragEnterFile(owner_, files_); });
     return DragAnswer::Accepted;
@@ -129,13 +136,8 @@ DragAnswer TDropTarget::DragLeave()
 
 DragAnswer TDropTarget::Drop(const dragdrop::DragData& data, DropEffect& effect)
 {
-    effect = DropEffect::None;
-    if (!owner_->Enabled)
+    if (!takeData(data, effect))
         return DragAnswer::Refused;
-    CollectFiles(data);
-    if (!accepted_)
-        return DragAnswer::Refused;
-    effect = DropEffect::Copy;
     if (owner_->OnDragDropFile) {
         // The handler may run a long batch that lets another drag refill files_, or close
         // the window and with it this target: it gets its own list, and nothing of this

@@ -88,6 +88,9 @@ public:
     bool AcceptsName(const QString& upperName) const;
 
 private:
+    // Enter and drop alike: the data's files decide the answer and the effect.
+    bool takeData(const dragdrop::DragData& data, DropEffect& effect);
+
     TBK_Drag* owner_;
     QPointer<QWidget> window_;
     bool accepted_ = false;
