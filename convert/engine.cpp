@@ -607,10 +607,6 @@ std::vector<std::size_t> blockBounds(std::string_view source, const Options& o)
     return bounds;
 }
 
-}  // namespace
-
-namespace {
-
 // Runs the chain over the whole source. Before each block, `room(written, block)` makes room
 // for that block's output after the `written` bytes and returns where it goes. Returns the
 // result's length.
@@ -621,7 +617,7 @@ std::size_t run(std::string_view source, const Options& options, const CharTest&
     const int total = progressTotal(options);
     int counter = 0;
     auto pointsUpTo = [&](int due) {
-        for (; counter < due; ) {
+        while (counter < due) {
             ++counter;
             if (progress)
                 progress(counter, total);

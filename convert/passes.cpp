@@ -85,7 +85,7 @@ Conversion convert(std::string_view source, const Options& options, const Progre
     std::string t = replaceAll(source, "\r\n", kLf, Mode::IgnoreCase);  // pass 1
 
     const CharSet ends = effectiveLineEnd(options);
-    const int total = 8 + static_cast<int>(ends.size() + options.lineStart.size());
+    const int total = progressTotal(options);
     int counter = 0;
     auto point = [&] {
         ++counter;
