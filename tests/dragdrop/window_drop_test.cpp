@@ -1,50 +1,29 @@
 // Files dropped on the main window through Qt's drag events with real QMimeData, delivered
 // to its native window as the platform delivers them.
 #include "bkdrag.h"
-#include "fakedialogs.h"
-#include "form1.h"
 #include "pane.h"
+#include "realfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QWindow>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
 const QByteArray kNovel("Rain fell\n\nall night. \nMorning came\n(slowly)\nand the\n\n\nbirds sang\n");
 
-class WindowDrop : public testing::Test {
+class WindowDrop : public testsupport::WindowOnFiles {
 protected:
-    QTemporaryDir dir;
-    std::unique_ptr<TForm1> form;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        testsupport::fakeDialogs().reset();
-        form = std::make_unique<TForm1>();
-        form->show();
-    }
-
-    QString file(const QString& name)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kNovel);
-        return QDir::toNativeSeparators(path);
-    }
-    bool exists(const QString& name) const { return QFile::exists(dir.filePath(name)); }
+    QString file(const QString& name) { return QDir::toNativeSeparators(write(name, kNovel)); }
+    bool exists(const QString& name) const { return QFile::exists(path(name)); }
 
     // Enter, move over the source pane and drop, as QGuiApplication sends them.
-    bool drop(const QStringList& paths)
+    bool dropFromDesktop(const QStringList& paths)
     {
         QList<QUrl> urls;
         for (const QString& p : paths)
@@ -68,7 +47,7 @@ protected:
     QStringList shown() const
     {
         QStringList list;
-        for (const auto& s : testsupport::fakeDialogs().shown)
+        for (const auto& s : dialogs().shown)
             list << s.kind + u'|' + s.title;
         return list;
     }
@@ -77,7 +56,7 @@ protected:
 TEST_F(WindowDrop, OneDroppedFileOpensIt)
 {
     const QString a = file("a.txt");
-    ASSERT_TRUE(drop({a}));
+    ASSERT_TRUE(dropFromDesktop({a}));
     EXPECT_EQ(form->state.currentFilePath, a);
     EXPECT_EQ(form->Memo1->text(), QByteArray(kNovel).replace("\n", "\r\n"));
     EXPECT_TRUE(shown().isEmpty());
@@ -88,17 +67,17 @@ TEST_F(WindowDrop, TwoDroppedFilesRunTheBatchAfterTheQuestion)
 {
     const QString a = file("a.txt");
     const QString b = file("b.txt");
-    ASSERT_TRUE(drop({a, b}));
+    ASSERT_TRUE(dropFromDesktop({a, b}));
     EXPECT_EQ(shown(), QStringList({"confirm|Confirm", "information|Information"}));
-    EXPECT_TRUE(testsupport::fakeDialogs().shown.front().text.startsWith(a));
+    EXPECT_TRUE(dialogs().shown.front().text.startsWith(a));
     EXPECT_TRUE(exists("[S]a.txt"));
     EXPECT_TRUE(exists("[S]b.txt"));
 }
 
 TEST_F(WindowDrop, NoToTheQuestionTouchesNothing)
 {
-    testsupport::fakeDialogs().confirmAnswers.push_back(false);
-    ASSERT_TRUE(drop({file("a.txt"), file("b.txt")}));
+    dialogs().confirmAnswers.push_back(false);
+    ASSERT_TRUE(dropFromDesktop({file("a.txt"), file("b.txt")}));
     EXPECT_EQ(shown(), QStringList{"confirm|Confirm"});
     EXPECT_FALSE(exists("[S]a.txt"));
     EXPECT_FALSE(exists("[S]b.txt"));
@@ -111,7 +90,7 @@ TEST_F(WindowDrop, TheWindowsComponentIsSetUpForEveryExtension)
     EXPECT_TRUE(form->BK_Drag1->Enabled);
     EXPECT_EQ(form->BK_Drag1->SourceDragTypes, TDragTypes{dtCopy});
     EXPECT_EQ(form->BK_Drag1->registeredWindows(), QList<QWidget*>{form.get()});
-    EXPECT_TRUE(drop({file("novel.log")}));
+    EXPECT_TRUE(dropFromDesktop({file("novel.log")}));
 }
 
 }  // namespace

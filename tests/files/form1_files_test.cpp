@@ -1,8 +1,8 @@
 // The file commands on the real window, with real files in a temporary folder and the
 // scripted dialogs.
-#include "fakedialogs.h"
+#include "realfiles.h"
+
 #include "fileio.h"
-#include "form1.h"
 #include "pane.h"
 
 #include <QAction>
@@ -12,11 +12,9 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 
 // Readable failure messages.
@@ -27,18 +25,18 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace {
 
+using testsupport::contents;
+
 // The worked example of the line-joining rules, with LF line breaks as a file may have them.
 const QByteArray kNovel("Rain fell\n\nall night. \nMorning came\n(slowly)\nand the\n\n\nbirds sang\n");
 const QByteArray kNovelResult(
     "Rain fell all night.\r\n\r\nMorning came\r\n\r\n(slowly)\r\n\r\nand the\r\n\r\nbirds sang \r\n");
 
-class FileCommands : public testing::Test {
+class FileCommands : public testsupport::WindowOnFiles {
 protected:
     void SetUp() override
     {
-        dialogs().reset();
-        form = std::make_unique<TForm1>();
-        form->show();
+        ASSERT_NO_FATAL_FAILURE(WindowOnFiles::SetUp());
         prefix = form->state.titlePrefix;
         QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(),
                          [this](const QString& t) { titles << t.mid(prefix.size()); });
@@ -47,39 +45,10 @@ protected:
             return failWrites ? device.write(bytes.left(bytes.size() / 2)) : device.write(bytes);
         });
     }
-    void TearDown() override { files::setWriteFn({}); }
 
-    static testsupport::FakeDialogs& dialogs() { return testsupport::fakeDialogs(); }
-
-    QString file(const QString& name, const QByteArray& bytes = kNovel)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-    QByteArray contents(const QString& name)
-    {
-        QFile f(dir.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QString file(const QString& name, const QByteArray& bytes = kNovel) { return write(name, bytes); }
     QString title() const { return form->windowTitle().mid(prefix.size()); }
-    QStringList shownKinds() const
-    {
-        QStringList kinds;
-        for (const auto& s : dialogs().shown)
-            kinds << s.kind;
-        return kinds;
-    }
-    void open(const QString& path)
-    {
-        dialogs().fileAnswers.push_back(path);
-        form->N1->trigger();
-    }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TForm1> form;
     QString prefix;
     QStringList titles;
     QStringList writes;  // file names handed to the write, in order
@@ -117,7 +86,7 @@ TEST_F(FileCommands, FailedOpenKeepsWhatWasThere)
     ASSERT_TRUE(form->state.converted);
     const QByteArray result = form->Memo2->text();
 
-    const QString missing = dir.filePath(QStringLiteral("typed.txt"));
+    const QString missing = path(QStringLiteral("typed.txt"));
     open(missing);
     EXPECT_EQ(dialogs().errors(),
               QStringList{QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(missing)});
@@ -133,9 +102,9 @@ TEST_F(FileCommands, OpenWithAutomaticConversionSavesOnce)
     form->CheckBox7->setChecked(true);
     open(file(QStringLiteral("a.txt")));
     EXPECT_EQ(writes, QStringList{"[S]a.txt"});
-    EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), kNovelResult);
     EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다."));
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("a.txt"))));
 
     // Converted but not saved while automatic saving is off.
     writes.clear();
@@ -158,12 +127,12 @@ TEST_F(FileCommands, SimpleSaveConvertsFirstAndWritesOnce)
     for (bool autoSave : {true, false}) {
         writes.clear();
         statusAtStart.clear();
-        QFile::remove(dir.filePath(QStringLiteral("[S]a.txt")));
+        QFile::remove(path(QStringLiteral("[S]a.txt")));
         form->CheckBox10->setChecked(autoSave);
         open(file(QStringLiteral("a.txt")));
         form->N3->trigger();
         EXPECT_EQ(writes, QStringList{"[S]a.txt"}) << "automatic saving " << autoSave;
-        EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), kNovelResult);
+        EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), kNovelResult);
         EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다."));
         EXPECT_TRUE(form->state.converted);
         EXPECT_EQ(statusAtStart, QStringLiteral("현재 파일이 변환되지 않았으므로 변환하여 저장합니다."));
@@ -213,7 +182,7 @@ TEST_F(FileCommands, WrappedSingleLineCountsItsDisplayLines)
     ASSERT_GT(form->Memo2->lineCount(), 1);
     form->N3->trigger();
     EXPECT_EQ(writes, QStringList{"[S]a.txt"});
-    EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), form->Memo2->text());
+    EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), form->Memo2->text());
 }
 
 TEST_F(FileCommands, SourceDeletionAfterTheSave)
@@ -224,7 +193,7 @@ TEST_F(FileCommands, SourceDeletionAfterTheSave)
     form->N3->trigger();
     EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다. (원본 자동삭제)"));
     EXPECT_FALSE(QFileInfo::exists(source));
-    EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), kNovelResult);
     // The path and the pane stay; the next save finds nothing to delete.
     EXPECT_EQ(form->state.currentFilePath, source);
     form->N3->trigger();
@@ -236,7 +205,7 @@ TEST_F(FileCommands, SourceDeletionAfterTheSave)
     form->N3->trigger();
     EXPECT_EQ(title(), QStringLiteral(": [[S]b.txt]로 저장되었습니다."));
     EXPECT_TRUE(QFileInfo::exists(readOnly));
-    EXPECT_EQ(contents(QStringLiteral("[S]b.txt")), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("[S]b.txt"))), kNovelResult);
 }
 
 TEST_F(FileCommands, FailedSaveKeepsTargetTitleAndSource)
@@ -252,7 +221,7 @@ TEST_F(FileCommands, FailedSaveKeepsTargetTitleAndSource)
     failWrites = true;
     form->N3->trigger();
     EXPECT_EQ(dialogs().errors(), QStringList{"Stream write error."});
-    EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), QByteArray("old result\r\n"));
+    EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), QByteArray("old result\r\n"));
     EXPECT_EQ(form->windowTitle(), before);
     EXPECT_TRUE(QFileInfo::exists(source));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -260,7 +229,7 @@ TEST_F(FileCommands, FailedSaveKeepsTargetTitleAndSource)
     // A folder in the target's place cannot be replaced by a file.
     failWrites = false;
     dialogs().reset();
-    const QString folder = dir.filePath(QStringLiteral("out"));
+    const QString folder = path(QStringLiteral("out"));
     QDir(dir.path()).mkdir(QStringLiteral("out"));
     dialogs().fileAnswers.push_back(folder);
     form->N4->trigger();
@@ -281,7 +250,7 @@ TEST_F(FileCommands, SaveAsReplacesWithoutAskingAndKeepsState)
     form->N4->trigger();
     EXPECT_EQ(dialogs().shown.back().kind, QStringLiteral("save"));
     EXPECT_EQ(dialogs().shown.back().title, QStringLiteral("결과물을 저장할 파일명을 지정하십시오."));
-    EXPECT_EQ(contents(QStringLiteral("other.txt")), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("other.txt"))), kNovelResult);
     EXPECT_EQ(title(), QStringLiteral(": [other.txt]로 저장되었습니다."));
     EXPECT_EQ(form->state.currentFilePath, source);
 
@@ -289,7 +258,7 @@ TEST_F(FileCommands, SaveAsReplacesWithoutAskingAndKeepsState)
     dialogs().fileAnswers.push_back(source);
     form->N4->trigger();
     EXPECT_EQ(dialogs().shown.back().start, other);
-    EXPECT_EQ(contents(QStringLiteral("a.txt")), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("a.txt"))), kNovelResult);
     EXPECT_EQ(shownKinds().count(QStringLiteral("confirm")), 0);
 
     // Cancelled: nothing written.
@@ -328,18 +297,18 @@ TEST_F(Drop, EveryFileSavedOnceWithSettingsOff)
     form->CheckBox10->setChecked(false);
     form->BK_Drag1DragDropFile(nullptr, {file("a.txt"), file("short.txt", "one\ntwo\n"), file("c.txt")});
     EXPECT_EQ(writes, (QStringList{"[S]a.txt", "[S]c.txt"}));
-    EXPECT_EQ(contents(QStringLiteral("[S]c.txt")), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("[S]c.txt"))), kNovelResult);
     EXPECT_EQ(information(), QStringLiteral("Information|"
                                             "성공: [a.txt] >  [[S]a.txt]\r\n"
                                             "실패: [short.txt]   파일 내용과 코드페이지를 확인해주세요.\r\n"
                                             "성공: [c.txt] >  [[S]c.txt]\r\n"));
-    EXPECT_EQ(form->state.currentFilePath, dir.filePath(QStringLiteral("c.txt")));
+    EXPECT_EQ(form->state.currentFilePath, path(QStringLiteral("c.txt")));
 }
 
 TEST_F(Drop, FolderEndsTheRun)
 {
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
-    const QString folder = dir.filePath(QStringLiteral("folder"));
+    const QString folder = path(QStringLiteral("folder"));
     form->BK_Drag1DragDropFile(nullptr, {file("a.txt"), folder, file("c.txt")});
     EXPECT_EQ(writes, QStringList{"[S]a.txt"});
     EXPECT_EQ(information(), QStringLiteral("Information|성공: [a.txt] >  [[S]a.txt]\r\n"
@@ -368,26 +337,23 @@ TEST_F(Drop, OneNameOpensWithoutBoxes)
 TEST_F(Drop, ErrorEndsTheRunInTheErrorBox)
 {
     QDir(dir.path()).mkdir(QStringLiteral("[S]b.txt"));
-    const QString blocked = dir.filePath(QStringLiteral("[S]b.txt"));
+    const QString blocked = path(QStringLiteral("[S]b.txt"));
     form->BK_Drag1DragDropFile(nullptr, {file("a.txt"), file("b.txt"), file("c.txt")});
     EXPECT_EQ(shownKinds(), (QStringList{"confirm", "error"}));
     EXPECT_EQ(dialogs().errors(),
               QStringList{QStringLiteral("Cannot create file \"%1\". Is a directory.").arg(blocked)});
-    EXPECT_EQ(contents(QStringLiteral("[S]a.txt")), kNovelResult);
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("[S]c.txt"))));
+    EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), kNovelResult);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("[S]c.txt"))));
 }
 
 TEST_F(Drop, ClosingTheWindowStopsBeforeTheNextFile)
 {
     // Closed by the user while the first file is saved; the run handles events next.
-    QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(), [this](const QString& t) {
-        if (t.endsWith(QStringLiteral("[[S]a.txt]로 저장되었습니다.")))
-            QTimer::singleShot(0, form.get(), [this] { form->close(); });
-    });
+    atTitle(QStringLiteral("[[S]a.txt]로 저장되었습니다."), [this] { form->close(); });
     form->BK_Drag1DragDropFile(nullptr, {file("a.txt"), file("b.txt"), file("c.txt")});
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(writes, QStringList{"[S]a.txt"});
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("[S]b.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("[S]b.txt"))));
     EXPECT_EQ(shownKinds(), QStringList{"confirm"});
 }
 
