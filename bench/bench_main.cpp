@@ -5,12 +5,12 @@
 #include "convert.h"
 #include "novelgen.h"
 #include "reference.h"
+#include "stagetimer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
@@ -33,14 +33,6 @@ bool plausible(const std::string& text)
     return !decoded.contains(QChar::ReplacementCharacter) && quill::sourceLineCount(text) > 10;
 }
 
-// User and system time of this process: steadier than the wall clock on a busy machine.
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 using Engine = quill::Conversion (*)(std::string_view, const quill::Options&, const quill::ProgressFn&);
 
 void throughput(const char* engine, Engine convert, const char* label, const std::string& text, int runs)
@@ -50,19 +42,17 @@ void throughput(const char* engine, Engine convert, const char* label, const std
     std::vector<double> wall;
     std::size_t resultSize = 0;
     for (int i = 0; i < runs; ++i) {
-        const double cpuStart = cpuSeconds();
+        const double cpuStart = bench::cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const quill::Conversion c = convert(text, options, {});
         wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        cpu.push_back(cpuSeconds() - cpuStart);
+        cpu.push_back(bench::cpuSeconds() - cpuStart);
         resultSize = c.result.size();
     }
-    std::sort(cpu.begin(), cpu.end());
-    std::sort(wall.begin(), wall.end());
     const double mb = double(text.size()) / kMiB;
     std::printf("%-9s %-6s %8.1f MB/s (CPU time, median of %d; best %.1f), %8.1f MB/s wall; result %.2f MB\n",
-                engine, label, mb / cpu[cpu.size() / 2], runs, mb / cpu.front(), mb / wall[wall.size() / 2],
-                double(resultSize) / kMiB);
+                engine, label, mb / bench::median(cpu), runs, mb / *std::min_element(cpu.begin(), cpu.end()),
+                mb / bench::median(wall), double(resultSize) / kMiB);
 }
 
 // Runs the companion on the file; its peak resident memory from the kernel's accounting.
@@ -120,8 +110,10 @@ int main(int argc, char* argv[])
     throughput("reference", quill::reference::convert, "50 MB", large, 1);
 
     const std::string file = std::string(folder) + "/novel-50MB.txt";
-    std::ofstream(file, std::ios::binary).write(large.data(), std::streamsize(large.size()));
-    peakMemory(companion, file);
+    if (!std::ofstream(file, std::ios::binary).write(large.data(), std::streamsize(large.size())))
+        std::printf("companion: cannot write %s\n", file.c_str());
+    else
+        peakMemory(companion, file);
 
     std::remove((file + ".out").c_str());
     std::remove(file.c_str());

@@ -9,6 +9,7 @@
 #include "convert.h"
 #include "novelgen.h"
 #include "reference.h"
+#include "stagetimer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -40,13 +40,6 @@ void keep(const std::string& s)
 #endif
 }
 
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 struct Sample {
     double cpu;
     double wall;
@@ -55,10 +48,10 @@ struct Sample {
 template <typename Work>
 Sample measure(Work work)
 {
-    const double cpu = cpuSeconds();
+    const double cpu = bench::cpuSeconds();
     const auto wall = std::chrono::steady_clock::now();
     work();
-    return {cpuSeconds() - cpu, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count()};
+    return {bench::cpuSeconds() - cpu, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count()};
 }
 
 struct Figures {
@@ -70,14 +63,8 @@ struct Figures {
         cpu.push_back(s.cpu);
         wall.push_back(s.wall);
     }
-    static double median(std::vector<double> v)
-    {
-        std::sort(v.begin(), v.end());
-        const std::size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    }
-    double cpuMedian() const { return median(cpu); }
-    double wallMedian() const { return median(wall); }
+    double cpuMedian() const { return bench::median(cpu); }
+    double wallMedian() const { return bench::median(wall); }
 };
 
 void copyText(const std::string& text)

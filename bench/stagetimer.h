@@ -13,6 +13,21 @@
 
 namespace bench {
 
+// User and system time of this process: steadier than the wall clock on a busy machine.
+inline double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 class StageTimes {
 public:
     // Wall time, and the CPU time of this process, which a busy machine disturbs less.
@@ -32,8 +47,8 @@ public:
         wall_[stage].push_back(wall);
         cpu_[stage].push_back(cpu);
     }
-    double median(const std::string& stage) const { return medianOf(wall_.at(stage)); }
-    double cpuMedian(const std::string& stage) const { return medianOf(cpu_.at(stage)); }
+    double median(const std::string& stage) const { return bench::median(wall_.at(stage)); }
+    double cpuMedian(const std::string& stage) const { return bench::median(cpu_.at(stage)); }
     void print(const char* indent = "  ") const
     {
         for (const std::string& stage : order_) {
@@ -45,20 +60,7 @@ public:
         }
     }
 
-    static double cpuSeconds()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-    }
-
 private:
-    static double medianOf(std::vector<double> v)
-    {
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    }
-
     std::vector<std::string> order_;
     std::map<std::string, std::vector<double>> wall_;
     std::map<std::string, std::vector<double>> cpu_;

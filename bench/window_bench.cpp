@@ -12,6 +12,7 @@
 //   quillmend-bench-window --batch DIR RUNS
 #include "codepage.h"
 #include "dialogs.h"
+#include "fileio.h"
 #include "form1.h"
 #include "novelgen.h"
 #include "pane.h"
@@ -89,7 +90,7 @@ std::unique_ptr<TForm1> newWindow()
 
 void removeSaved(const QString& novel)
 {
-    QFile::remove(QFileInfo(novel).dir().filePath(QStringLiteral("[S]") + QFileInfo(novel).fileName()));
+    QFile::remove(files::simpleSaveTarget(novel));
 }
 
 int runNovel(const QString& novel, int runs)
@@ -106,7 +107,7 @@ int runNovel(const QString& novel, int runs)
                 form->N1Click();
                 show(*form);
             });
-            if (!QFile::exists(QFileInfo(novel).dir().filePath(QStringLiteral("[S]") + QFileInfo(novel).fileName())))
+            if (!QFile::exists(files::simpleSaveTarget(novel)))
                 std::fprintf(stderr, "no saved file\n");
             removeSaved(novel);
         }
