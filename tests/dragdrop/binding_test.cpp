@@ -2,6 +2,7 @@
 // the window's native QWindow.
 #include "bkdrag.h"
 #include "dragdata.h"
+#include "dragevents.h"
 #include "qtbinding.h"
 
 #include <QApplication>
@@ -17,12 +18,8 @@
 
 namespace {
 
-std::unique_ptr<QMimeData> mimeWithUrls(const QList<QUrl>& urls)
-{
-    auto mime = std::make_unique<QMimeData>();
-    mime->setUrls(urls);
-    return mime;
-}
+using testsupport::Delivery;
+using testsupport::mimeWithUrls;
 
 TEST(MimeDragData, LocalFilesBecomeTheFileListAndAWebLinkTheUrlText)
 {
@@ -92,33 +89,13 @@ struct CoveredWindow {
     }
 };
 
-struct Delivery {
-    bool enter = false;
-    bool move = false;
-    bool drop = false;
-    Qt::DropAction action = Qt::IgnoreAction;
-};
+// Over the child, with Shift held: keys that would ask for a move.
+const QPoint kOverChild(150, 100);
 
-// Enter, move and drop as QGuiApplication sends them to a window.
-Delivery dragAndDrop(QObject* receiver, const QMimeData* mime,
-                     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
+Delivery dragOverChild(QObject* receiver, const QMimeData* mime,
+                       Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
 {
-    Delivery d;
-    const QPoint at(150, 100);
-    QDragEnterEvent enter(at, actions, mime, Qt::LeftButton, Qt::ShiftModifier);
-    enter.ignore();
-    QCoreApplication::sendEvent(receiver, &enter);
-    d.enter = enter.isAccepted();
-    QDragMoveEvent move(at, actions, mime, Qt::LeftButton, Qt::ShiftModifier);
-    move.ignore();
-    QCoreApplication::sendEvent(receiver, &move);
-    d.move = move.isAccepted();
-    QDropEvent drop(at, actions, mime, Qt::LeftButton, Qt::ShiftModifier);
-    drop.ignore();
-    QCoreApplication::sendEvent(receiver, &drop);
-    d.drop = drop.isAccepted();
-    d.action = drop.dropAction();
-    return d;
+    return testsupport::dragAndDrop(receiver, mime, kOverChild, actions, Qt::ShiftModifier);
 }
 
 class Binding : public testing::Test {
@@ -145,11 +122,11 @@ protected:
 TEST_F(Binding, TheNativeWindowTakesTheDragBeforeAnyChildWidget)
 {
     ASSERT_NE(w.window.windowHandle(), nullptr) << "registering creates the native window";
-    ASSERT_EQ(w.window.childAt(150, 100), w.child);
+    ASSERT_EQ(w.window.childAt(kOverChild), w.child);
     EXPECT_TRUE(w.window.acceptDrops());
     const auto mime = mimeWithUrls({QUrl::fromLocalFile("/tmp/one.txt"), QUrl::fromLocalFile("/tmp/two")});
 
-    const Delivery d = dragAndDrop(w.window.windowHandle(), mime.get());
+    const Delivery d = dragOverChild(w.window.windowHandle(), mime.get());
     EXPECT_TRUE(d.enter);
     EXPECT_TRUE(d.move);
     EXPECT_TRUE(d.drop);
@@ -164,7 +141,7 @@ TEST_F(Binding, ARefusedDragIsIgnored)
 {
     drag.AllExt = false;
     const auto mime = mimeWithUrls({QUrl::fromLocalFile("/tmp/one.txt")});
-    const Delivery d = dragAndDrop(w.window.windowHandle(), mime.get());
+    const Delivery d = dragOverChild(w.window.windowHandle(), mime.get());
     EXPECT_FALSE(d.enter);
     EXPECT_FALSE(d.move);
     EXPECT_FALSE(d.drop);
@@ -174,7 +151,7 @@ TEST_F(Binding, ARefusedDragIsIgnored)
 TEST_F(Binding, ADragThatCannotBeCopiedIsIgnoredSoTheSourceNeverMovesItsFiles)
 {
     const auto mime = mimeWithUrls({QUrl::fromLocalFile("/tmp/one.txt")});
-    const Delivery d = dragAndDrop(w.window.windowHandle(), mime.get(), Qt::MoveAction);
+    const Delivery d = dragOverChild(w.window.windowHandle(), mime.get(), Qt::MoveAction);
     EXPECT_FALSE(d.enter);
     EXPECT_FALSE(d.drop);
     EXPECT_TRUE(events.isEmpty());
@@ -194,7 +171,7 @@ TEST_F(Binding, LeaveReachesTheTarget)
 TEST_F(Binding, EventsSentToTheWidgetItselfReachTheTargetToo)
 {
     const auto mime = mimeWithUrls({QUrl::fromLocalFile("/tmp/one.txt")});
-    const Delivery d = dragAndDrop(&w.window, mime.get());
+    const Delivery d = dragOverChild(&w.window, mime.get());
     EXPECT_TRUE(d.drop);
     EXPECT_EQ(events, QStringList({"enter", "over", "drop"}));
 }
@@ -207,7 +184,7 @@ TEST_F(Binding, ANewNativeWindowIsWatchedToo)
     ASSERT_NE(w.window.windowHandle(), nullptr);
 
     const auto mime = mimeWithUrls({QUrl::fromLocalFile("/tmp/one.txt")});
-    EXPECT_TRUE(dragAndDrop(w.window.windowHandle(), mime.get()).drop);
+    EXPECT_TRUE(dragOverChild(w.window.windowHandle(), mime.get()).drop);
     EXPECT_EQ(dropped, QStringList{QDir::toNativeSeparators("/tmp/one.txt")});
     EXPECT_EQ(w.child->drags, 0);
 }
@@ -222,7 +199,7 @@ TEST_F(Binding, ARevokedWindowTakesNoDrops)
     EXPECT_EQ(dragdrop::dropTargetOf(&w.window), nullptr)
         << "destroying a component revokes its windows, as the system does";
     const auto mime = mimeWithUrls({QUrl::fromLocalFile("/tmp/one.txt")});
-    dragAndDrop(w.window.windowHandle(), mime.get());
+    dragOverChild(w.window.windowHandle(), mime.get());
     EXPECT_TRUE(events.isEmpty());
     EXPECT_GT(w.child->drags, 0) << "the window's own widgets see drags again";
 }

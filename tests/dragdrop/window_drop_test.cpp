@@ -4,13 +4,8 @@
 #include "pane.h"
 #include "realfiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QDragEnterEvent>
 #include <QFile>
-#include <QMimeData>
-#include <QUrl>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,28 +16,6 @@ class WindowDrop : public testsupport::WindowOnFiles {
 protected:
     QString file(const QString& name) { return QDir::toNativeSeparators(write(name, kNovel)); }
     bool exists(const QString& name) const { return QFile::exists(path(name)); }
-
-    // Enter, move over the source pane and drop, as QGuiApplication sends them.
-    bool dropFromDesktop(const QStringList& paths)
-    {
-        QList<QUrl> urls;
-        for (const QString& p : paths)
-            urls << QUrl::fromLocalFile(p);
-        QMimeData mime;
-        mime.setUrls(urls);
-        QWindow* window = form->windowHandle();
-        const QPoint at = form->Memo1->mapTo(form.get(), QPoint(20, 20));
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-        QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &enter);
-        QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &move);
-        if (!move.isAccepted() || move.dropAction() != Qt::CopyAction)
-            return false;
-        QDropEvent dropped(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &dropped);
-        return dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
-    }
 
     QStringList shown() const
     {

@@ -10,14 +10,10 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QWindow>
 #include <QPushButton>
 
@@ -457,19 +453,6 @@ TEST_F(Faults, ErrorInsideADropFromTheDesktopStaysInsideTheWindow)
     const QString first = write("a.txt", text);
     const QString huge = writeOverCapacity("huge.txt");
     const QString last = write("c.txt", text);
-    // As the desktop delivers a drop: to the native window, through the drop target.
-    auto dropFromDesktop = [&](const QStringList& names) {
-        QMimeData mime;
-        QList<QUrl> urls;
-        for (const QString& name : names)
-            urls << QUrl::fromLocalFile(name);
-        mime.setUrls(urls);
-        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->windowHandle(), &enter);
-        QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->windowHandle(), &dropped);
-        return dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
-    };
     ASSERT_NE(form->windowHandle(), nullptr);
 
     EXPECT_TRUE(dropFromDesktop({first, huge, last}));

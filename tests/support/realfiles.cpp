@@ -1,6 +1,7 @@
 #include "realfiles.h"
 
 #include "bkdrag.h"
+#include "dragevents.h"
 #include "fileio.h"
 #include "loadrules.h"
 #include "pane.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <QWindow>
 
 #include <array>
 
@@ -129,6 +131,21 @@ void WindowOnFiles::riskiest()
 void WindowOnFiles::drop(const QStringList& names)
 {
     form->BK_Drag1DragDropFile(form->BK_Drag1, names);
+}
+
+bool WindowOnFiles::dropFromDesktop(const QStringList& paths)
+{
+    QWindow* window = form->windowHandle();
+    if (!window) {
+        ADD_FAILURE() << "the window has no native window";
+        return false;
+    }
+    const auto mime = mimeWithFiles(paths);
+    const QPoint overSource = form->Memo1->mapTo(form.get(), QPoint(20, 20));
+    const Delivery d = dragAndDrop(window, mime.get(), overSource,
+                                   Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+    return d.enter && d.move && d.moveAction == Qt::CopyAction && d.drop
+        && d.action == Qt::CopyAction;
 }
 
 QString WindowOnFiles::summary() const

@@ -47,6 +47,9 @@ protected:
     void riskiest();
     // Drops the names on the window as the drop target delivers them.
     void drop(const QStringList& names);
+    // Drops the files as the desktop does: enter, move over the source pane and drop, sent to
+    // the native window. True when the window took each as a copy.
+    bool dropFromDesktop(const QStringList& paths);
     // The text of the summary box, or "<none>".
     QString summary() const;
     QStringList shownKinds() const;
