@@ -4,6 +4,7 @@
 #include "fakedialogs.h"
 #include "form1.h"
 #include "pane.h"
+#include "testfiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -233,9 +234,7 @@ TEST_F(ConvertRun, AutomaticSaveWritesTheResultNextToTheSourceAfterTheReport)
 
     form.CheckBox10->setChecked(true);
     ASSERT_TRUE(form.Convert());
-    QFile saved(target);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), form.Memo2->text());
+    EXPECT_EQ(testsupport::readBytes(target), form.Memo2->text());
     EXPECT_EQ(form.windowTitle(), kPrefix + QStringLiteral(": [[S]novel.txt]로 저장되었습니다."));
     EXPECT_TRUE(form.statusText().startsWith(QStringLiteral("[novel.txt] : ")));
     EXPECT_TRUE(form.state.converted);

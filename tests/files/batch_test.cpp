@@ -1,9 +1,9 @@
 // The run over dropped names, against a scripted host and real files.
 #include "batch.h"
+#include "testfiles.h"
 #include "usererror.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -68,8 +68,7 @@ protected:
     QString file(const QString& name)
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        testsupport::writeBytes(path, {});
         return path;
     }
     QString folder(const QString& name)

@@ -7,6 +7,7 @@
 #include "fileio.h"
 #include "loadrules.h"
 #include "pane.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +30,7 @@ using testsupport::contents;
 using testsupport::expectedSave;
 using testsupport::generateNovel;
 using testsupport::WindowOnFiles;
+using testsupport::writeBytes;
 
 const QString kSaved = QStringLiteral("로 저장되었습니다.");
 const QString kTooFewLines = QStringLiteral("파일 내용과 코드페이지를 확인해주세요.");
@@ -100,18 +102,11 @@ TEST_P(DiskFills, SaveFailsWholeAndTheSourceStays)
     const QString bigFile = folder + QStringLiteral("/big.txt");
     const QString smallFile = folder + QStringLiteral("/small.txt");
     const QString laterFile = folder + QStringLiteral("/later.txt");
-    for (const auto& [file, bytes] : {std::pair{bigFile, big}, std::pair{smallFile, small},
-                                      std::pair{laterFile, small}}) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
     const QString oldResult = folder + QStringLiteral("/[S]big.txt");
-    {
-        QFile f(oldResult);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old result\r\n");
-    }
+    for (const auto& [file, bytes] : {std::pair{bigFile, big}, std::pair{smallFile, small},
+                                      std::pair{laterFile, small},
+                                      std::pair{oldResult, QByteArray("old result\r\n")}})
+        ASSERT_NO_FATAL_FAILURE(writeBytes(file, bytes));
     riskiest();
 
     // Open with automatic conversion: the save at its end fails.
@@ -157,11 +152,7 @@ TEST_P(TargetCannotBeWritten, ErrorBoxNamesItAndTheSourceStays)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString source = folder + u'/' + GetParam().name;
     const QByteArray text = novel(7);
-    {
-        QFile f(source);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.errorString().toStdString();
-        f.write(text);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeBytes(source, text));
     riskiest();
     form->CheckBox10->setChecked(false);
     open(source);

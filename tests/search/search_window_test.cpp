@@ -3,6 +3,7 @@
 #include "fakedialogs.h"
 #include "form1.h"
 #include "pane.h"
+#include "testfiles.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -296,9 +297,7 @@ TEST_F(Preview, ASingleLongLineCanBeSavedOnlyWhileWrapped)
 
     form.CheckBox8->click();
     form.N4Click();
-    QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), text);  // the wrapping is never written
+    EXPECT_EQ(testsupport::readBytes(path), text);  // the wrapping is never written
 }
 
 }  // namespace

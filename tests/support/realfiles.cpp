@@ -6,6 +6,7 @@
 #include "loadrules.h"
 #include "pane.h"
 #include "reference.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -94,9 +95,7 @@ void WindowOnFiles::TearDown()
 QString WindowOnFiles::write(const QString& name, const QByteArray& bytes)
 {
     const QString file = path(name);
-    QFile f(file);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
-    EXPECT_EQ(f.write(bytes), bytes.size());
+    writeBytes(file, bytes);
     return file;
 }
 
