@@ -55,11 +55,7 @@ class Companion : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString path(const QString& name) const { return dir.filePath(name); }
-    QStringList entries() const
-    {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                          QDir::Name);
-    }
+    QStringList entries() const { return testsupport::entries(dir.path()); }
     QTemporaryDir dir;
 };
 

@@ -19,6 +19,7 @@
 
 namespace {
 
+using testsupport::entries;
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
@@ -33,11 +34,6 @@ QString errorText(F&& f)
         return e.text();
     }
     return QStringLiteral("<no error>");
-}
-
-QStringList entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 struct LoadCase {

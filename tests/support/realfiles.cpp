@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <QWindow>
@@ -110,8 +109,7 @@ QString WindowOnFiles::writeOverCapacity(const QString& name)
 
 QStringList WindowOnFiles::entries(const QString& folder) const
 {
-    return QDir(folder.isEmpty() ? dir.path() : folder)
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return testsupport::entries(folder.isEmpty() ? dir.path() : folder);
 }
 
 void WindowOnFiles::open(const QString& file)

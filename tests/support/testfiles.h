@@ -1,9 +1,12 @@
-// Reading and writing whole files in tests, failing the test when the file system does.
+// Reading and writing whole files in tests, failing the test when the file system does, and
+// listing a folder.
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -22,6 +25,13 @@ inline void writeBytes(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly))
         << path.toStdString() << ": " << f.errorString().toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
+
+// The names in a folder, hidden and special files included, sorted.
+inline QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 }  // namespace testsupport
