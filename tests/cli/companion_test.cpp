@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "companion.h"
 #include "convert.h"
+#include "expectedsave.h"
 #include "loadrules.h"
 #include "reference.h"
 
@@ -16,6 +17,7 @@
 
 namespace {
 
+using testsupport::expectedSave;
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
@@ -40,15 +42,6 @@ Outcome run(const Strings& arguments)
     std::ostringstream err;
     const int status = cli::runCompanion(arguments, out, err);
     return {status, out.str(), err.str()};
-}
-
-// What the window's result pane would hold for these file bytes.
-QByteArray paneText(const QByteArray& raw, const quill::Options& options = {})
-{
-    const std::string source = files::applyLoadRules(std::string_view(raw.constData(), raw.size()));
-    const quill::Conversion c = quill::convert(source, options);
-    EXPECT_TRUE(c.ok());
-    return QByteArray::fromStdString(c.result + "\r\n");
 }
 
 class Companion : public testing::Test {
@@ -77,7 +70,7 @@ TEST_F(Companion, ConvertsEachFileNextToItInOrder)
     EXPECT_EQ(resultA, "Rain fell all night.\r\n\r\nMorning came\r\n\r\n(slowly)\r\n\r\nand the\r\n\r\n"
                        "birds sang \r\n");
     const QByteArray resultK = readBytes(path(QStringLiteral(u"[S]소설 1화.txt")));
-    EXPECT_EQ(resultK, paneText(korean));
+    EXPECT_EQ(resultK, expectedSave(korean));
     EXPECT_EQ(r.out, quill::sizeReport("a.txt", kNovel.size(), resultA.size()) + "\n"
                          + quill::sizeReport("소설 1화.txt", files::applyLoadRules(korean.toStdString()).size(),
                                              resultK.size())
@@ -114,7 +107,7 @@ TEST_F(Companion, RefusedAndFailedFilesAreReportedAndTheRestGoesOn)
                      "Cannot open file \"" + str(missing) + "\". No such file or directory.\n"
                      "short.txt: 파일 내용과 코드페이지를 확인해주세요.\n"
                      "nul.txt: 파일 내용과 코드페이지를 확인해주세요.\n");
-    EXPECT_EQ(r.out, quill::sizeReport("good.txt", kNovel.size(), paneText(kNovel).size()) + "\n");
+    EXPECT_EQ(r.out, quill::sizeReport("good.txt", kNovel.size(), expectedSave(kNovel).size()) + "\n");
     EXPECT_EQ(entries(), QStringList({"[S]good.txt", "empty.txt", "good.txt", "nul.txt", "short.txt"}));
 }
 
@@ -131,7 +124,7 @@ TEST_F(Companion, TargetThatCannotBeCreated)
     EXPECT_EQ(r.err.substr(r.err.size() - 2), ".\n");
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_TRUE(QDir(path("[S]a.txt")).isEmpty());
-    EXPECT_EQ(readBytes(path("[S]b.txt")), paneText(kNovel));
+    EXPECT_EQ(readBytes(path("[S]b.txt")), expectedSave(kNovel));
 }
 
 TEST_F(Companion, FolderGivenAsFile)
@@ -155,8 +148,8 @@ TEST_F(Companion, OutputPathInsteadOfTheSimpleSaveName)
     single.doubleBreaks = false;
     const Outcome ok = run({"--single-breaks", "--output", str(path("result.txt")), str(path("a.txt"))});
     EXPECT_EQ(ok.status, cli::kAllWritten);
-    EXPECT_EQ(readBytes(path("result.txt")), paneText(kNovel, single));
-    EXPECT_EQ(ok.out, quill::sizeReport("a.txt", kNovel.size(), paneText(kNovel, single).size()) + "\n");
+    EXPECT_EQ(readBytes(path("result.txt")), expectedSave(kNovel, single));
+    EXPECT_EQ(ok.out, quill::sizeReport("a.txt", kNovel.size(), expectedSave(kNovel, single).size()) + "\n");
     EXPECT_EQ(entries(), QStringList({"a.txt", "result.txt"}));
 }
 
@@ -165,8 +158,8 @@ TEST_F(Companion, DashWritesTheResultToStandardOutput)
     writeBytes(path("a.txt"), kNovel);
     const Outcome r = run({"-o", "-", str(path("a.txt"))});
     EXPECT_EQ(r.status, cli::kAllWritten);
-    EXPECT_EQ(QByteArray::fromStdString(r.out), paneText(kNovel));
-    EXPECT_EQ(r.err, quill::sizeReport("a.txt", kNovel.size(), paneText(kNovel).size()) + "\n");
+    EXPECT_EQ(QByteArray::fromStdString(r.out), expectedSave(kNovel));
+    EXPECT_EQ(r.err, quill::sizeReport("a.txt", kNovel.size(), expectedSave(kNovel).size()) + "\n");
     EXPECT_EQ(entries(), QStringList({"a.txt"}));
 }
 

@@ -3,9 +3,7 @@
 #include "bkdrag.h"
 #include "dragevents.h"
 #include "fileio.h"
-#include "loadrules.h"
 #include "pane.h"
-#include "reference.h"
 #include "testfiles.h"
 
 #include <QAction>
@@ -17,15 +15,6 @@
 #include <array>
 
 namespace testsupport {
-
-QByteArray expectedSave(const QByteArray& raw, const quill::Options& options)
-{
-    const std::string text = files::applyLoadRules(std::string_view(raw.constData(), raw.size()));
-    const quill::Conversion run = quill::reference::convert(text, options);
-    if (!run.ok())
-        return {};
-    return QByteArray::fromStdString(run.result) + "\r\n";
-}
 
 QByteArray generateNovel(std::mt19937& rng, int lines, bool invalid)
 {

@@ -2,7 +2,7 @@
 // oracle every saved result is held against: the load rules, then the pass-by-pass engine.
 #pragma once
 
-#include "convert.h"
+#include "expectedsave.h"
 #include "fakedialogs.h"
 #include "form1.h"
 
@@ -16,9 +16,6 @@
 #include <random>
 
 namespace testsupport {
-
-// What a simple save of the file with these bytes writes: the result and its CR LF.
-QByteArray expectedSave(const QByteArray& raw, const quill::Options& options = {});
 
 // Hard-wrapped text as web novels arrive: Hangul, words, line-end and line-start marks,
 // blank lines, indents, trailing blanks, tabs, and CR LF, LF or CR line breaks at random.
