@@ -6,7 +6,7 @@
 // passes, in the data's order, the link last, the accepted flag set exactly when something
 // was taken, and the drop handler gets the same list.
 #include "bkdrag.h"
-#include "dragdata.h"
+#include "fakedragdata.h"
 
 #include <QStringList>
 #include <cstdint>
@@ -14,16 +14,6 @@
 #include <optional>
 
 namespace {
-
-struct Data final : dragdrop::DragData {
-    std::optional<QStringList> files;
-    std::optional<QString> url;
-    std::optional<QStringList> fileList() const override { return files; }
-    std::optional<QString> text(const QString& format) const override
-    {
-        return format == QStringView(dragdrop::UrlFormat) ? url : std::nullopt;
-    }
-};
 
 void check(bool ok)
 {
@@ -81,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     for (const QString& entry : drag.Filter())
         check(!entry.isEmpty() && entry == upper(entry));
 
-    Data data;
+    testsupport::FakeDragData data;
     if (!(flags & 4))
         data.files = names;
     if (flags & 8)
