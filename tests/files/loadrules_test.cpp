@@ -1,5 +1,6 @@
 // The load rules on bytes alone: where lead bytes pair up, where the text stops, and what
 // every line break becomes.
+#include "crlfcheck.h"
 #include "loadrules.h"
 
 #include <gtest/gtest.h>
@@ -51,25 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"utf16_bom_stops_at_nul", std::string("\xFF\xFEx\0\n\0", 6), "\xFF\xFEx"}),
     [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.label); });
 
-// Walks the text as the pane reads it: after a lead byte the next byte is taken along.
-// Outside those pairs, every CR is followed by an LF and every LF follows a CR.
-bool breaksAreCrLf(const std::string& text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b >= 0x81 && b <= 0xFE) {
-            ++i;
-        } else if (b == '\r') {
-            if (i + 1 >= text.size() || text[i + 1] != '\n')
-                return false;
-            ++i;
-        } else if (b == '\n') {
-            return false;
-        }
-    }
-    return true;
-}
-
 TEST(LoadRuleBytes, RandomBytesKeepTheirCharactersAndGainOnlyLineBreaks)
 {
     std::mt19937 random(949);
@@ -82,7 +64,7 @@ TEST(LoadRuleBytes, RandomBytesKeepTheirCharactersAndGainOnlyLineBreaks)
         SCOPED_TRACE(testing::PrintToString(raw));
 
         EXPECT_EQ(text.find('\0'), std::string::npos);
-        EXPECT_TRUE(breaksAreCrLf(text));
+        EXPECT_TRUE(testsupport::breaksAreCrLf(text));
         EXPECT_EQ(files::applyLoadRules(text), text) << "a second load sees the same text";
 
         // Dropping every CR and LF from both sides leaves the same bytes before the NUL.
