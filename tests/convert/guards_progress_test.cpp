@@ -1,5 +1,6 @@
 // The two refusals, the progress points and the percentage title of a run.
 #include "convert.h"
+#include "enginediff.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
@@ -69,19 +70,17 @@ TEST(SourceLineCount, CountsCrLfLinesWithoutAnEmptyLastOne)
         EXPECT_EQ(quill::sourceLineCount(text), lines) << testing::PrintToString(text);
 }
 
-std::vector<std::pair<int, int>> progressOf(const quill::Options& options)
+testsupport::Calls progressOf(const quill::Options& options)
 {
-    std::vector<std::pair<int, int>> points;
-    std::vector<std::pair<int, int>> referencePoints;
     const std::string source = "a\r\nb\r\nc\r\n";
-    EXPECT_TRUE(quill::convert(source, options, [&](int n, int total) { points.emplace_back(n, total); }).ok());
-    quill::reference::convert(source, options,
-                              [&](int n, int total) { referencePoints.emplace_back(n, total); });
-    EXPECT_EQ(points, referencePoints) << "both engines report the same progress points";
-    return points;
+    const testsupport::Run fast = testsupport::run(quill::convert, source, options);
+    const testsupport::Run slow = testsupport::run(quill::reference::convert, source, options);
+    EXPECT_TRUE(fast.conversion.ok());
+    EXPECT_EQ(fast.calls, slow.calls) << "both engines report the same progress points";
+    return fast.calls;
 }
 
-std::vector<int> percentages(const std::vector<std::pair<int, int>>& points)
+std::vector<int> percentages(const testsupport::Calls& points)
 {
     std::vector<int> out;
     for (const auto& [n, total] : points)
