@@ -2,6 +2,7 @@
 #include "about.h"
 #include "form1.h"
 #include "pictures.h"
+#include "printqstring.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,13 +11,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <vector>
-
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "fileio.h"
 #include "pane.h"
+#include "printqstring.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,14 +15,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Readable failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "fakedialogs.h"
 #include "form1.h"
 #include "pane.h"
+#include "printqstring.h"
 #include "testfiles.h"
 
 #include <QCheckBox>
@@ -17,13 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <vector>
-
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
