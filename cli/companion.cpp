@@ -9,8 +9,6 @@
 
 #include <QFile>
 
-#include <exception>
-#include <new>
 #include <string_view>
 
 namespace cli {
