@@ -6,7 +6,6 @@
 // was the source of a simple save with deletion on that wrote its result.
 #include "realfiles.h"
 
-#include "codepage.h"
 #include "fileio.h"
 #include "loadrules.h"
 #include "reference.h"
@@ -34,9 +33,6 @@ using testsupport::WindowOnFiles;
 constexpr int kActions = 3000;
 constexpr std::uint32_t kSeed = 20261214;
 
-const QString kEndDefault = QStringLiteral(".*~!)-_=]}\"”''’;>?/」』");
-const QString kStartDefault = QStringLiteral("*(-_+=[{''‘\"“<「『");
-
 struct Write {
     QString target;
     QByteArray bytes;
@@ -47,7 +43,9 @@ class Monkey : public WindowOnFiles {
 protected:
     void SetUp() override
     {
-        WindowOnFiles::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WindowOnFiles::SetUp());
+        endDefault = form->Edit2->text();
+        startDefault = form->Edit3->text();
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
         QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(),
                          [this](const QString& title) { titleChanged(title); });
@@ -71,26 +69,11 @@ protected:
             loaded = files::applyLoadRules(std::string_view(opening.constData(), opening.size()));
         wasOpening = false;
         if (suffix.endsWith(QStringLiteral("] 변환시작"))) {
-            const quill::Conversion run = quill::reference::convert(loaded, controlOptions());
+            const quill::Conversion run = quill::reference::convert(loaded, form->readOptions());
             EXPECT_TRUE(run.ok());
             converted = QByteArray::fromStdString(run.result) + "\r\n";
             ++conversions;
         }
-    }
-
-    quill::Options controlOptions() const
-    {
-        quill::Options o;
-        o.mergeDoubleBreaks = form->CheckBox1->isChecked();
-        o.mergeBlanks = form->CheckBox2->isChecked();
-        o.doubleBreaks = form->CheckBox3->isChecked();
-        o.digitLineEnds = form->CheckBox4->isChecked();
-        o.markJoins = form->CheckBox5->isChecked();
-        o.removeIndent = form->CheckBox6->isChecked();
-        o.removeTrailingBlanks = form->CheckBox9->isChecked();
-        o.lineEnd = platform::charSetFromText(form->Edit2->text());
-        o.lineStart = platform::charSetFromText(form->Edit3->text());
-        return o;
     }
 
     qint64 written(QFileDevice& device, const QByteArray& bytes)
@@ -237,7 +220,7 @@ protected:
             boxes[rng() % std::size(boxes)]->click();
             break;
         case 7:
-            (chance(50) ? form->Edit2 : form->Edit3)->setText(charSet(chance(50) ? kEndDefault : kStartDefault));
+            (chance(50) ? form->Edit2 : form->Edit3)->setText(charSet(chance(50) ? endDefault : startDefault));
             break;
         case 8:
             form->ALButton2->click();
@@ -277,6 +260,8 @@ protected:
     }
 
     std::mt19937 rng{kSeed};
+    QString endDefault;  // the edits' texts as the window starts
+    QString startDefault;
     int action = 0;
     int made = 0;
     std::map<QString, QByteArray> disk;
