@@ -18,6 +18,8 @@
 namespace {
 
 using testsupport::expectedSave;
+using testsupport::kWorkedExample;
+using testsupport::kWorkedExampleSaved;
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
@@ -52,13 +54,10 @@ protected:
     QTemporaryDir dir;
 };
 
-const QByteArray kNovel = "Rain fell\r\n\r\nall night. \r\nMorning came\r\n(slowly)\r\nand the\r\n\r\n\r\n"
-                          "birds sang\r\n";
-
 TEST_F(Companion, ConvertsEachFileNextToItInOrder)
 {
     const QByteArray korean = "\xB0\xA1\xB3\xAA\xB4\xD9.\n\xB6\xF3\n\n\n\xB8\xB6\n";  // LF only
-    writeBytes(path("a.txt"), kNovel);
+    writeBytes(path("a.txt"), kWorkedExample);
     writeBytes(path(QStringLiteral(u"소설 1화.txt")), korean);
     writeBytes(path("[S]a.txt"), "old result that is replaced");
 
@@ -67,17 +66,16 @@ TEST_F(Companion, ConvertsEachFileNextToItInOrder)
     EXPECT_EQ(r.err, "");
 
     const QByteArray resultA = readBytes(path("[S]a.txt"));
-    EXPECT_EQ(resultA, "Rain fell all night.\r\n\r\nMorning came\r\n\r\n(slowly)\r\n\r\nand the\r\n\r\n"
-                       "birds sang \r\n");
+    EXPECT_EQ(resultA, kWorkedExampleSaved);
     const QByteArray resultK = readBytes(path(QStringLiteral(u"[S]소설 1화.txt")));
     EXPECT_EQ(resultK, expectedSave(korean));
-    EXPECT_EQ(r.out, quill::sizeReport("a.txt", kNovel.size(), resultA.size()) + "\n"
+    EXPECT_EQ(r.out, quill::sizeReport("a.txt", kWorkedExample.size(), resultA.size()) + "\n"
                          + quill::sizeReport("소설 1화.txt", files::applyLoadRules(korean.toStdString()).size(),
                                              resultK.size())
                          + "\n");
 
     // The sources stay as they were: nothing is ever deleted.
-    EXPECT_EQ(readBytes(path("a.txt")), kNovel);
+    EXPECT_EQ(readBytes(path("a.txt")), kWorkedExample);
     EXPECT_EQ(entries(), QStringList({"[S]a.txt", QStringLiteral(u"[S]소설 1화.txt"), "a.txt", QStringLiteral(u"소설 1화.txt")}));
 }
 
@@ -97,7 +95,7 @@ TEST_F(Companion, RefusedAndFailedFilesAreReportedAndTheRestGoesOn)
     writeBytes(path("empty.txt"), "");
     writeBytes(path("short.txt"), "one line\r\ntwo lines\r\n");
     writeBytes(path("nul.txt"), QByteArray("a\r\nb\r\n\0c\r\nd\r\n", 13));  // two lines before the NUL
-    writeBytes(path("good.txt"), kNovel);
+    writeBytes(path("good.txt"), kWorkedExample);
     const QString missing = path(QStringLiteral(u"없는 파일.txt"));
 
     const Outcome r = run({str(path("empty.txt")), str(missing), str(path("short.txt")), str(path("nul.txt")),
@@ -107,14 +105,14 @@ TEST_F(Companion, RefusedAndFailedFilesAreReportedAndTheRestGoesOn)
                      "Cannot open file \"" + str(missing) + "\". No such file or directory.\n"
                      "short.txt: 파일 내용과 코드페이지를 확인해주세요.\n"
                      "nul.txt: 파일 내용과 코드페이지를 확인해주세요.\n");
-    EXPECT_EQ(r.out, quill::sizeReport("good.txt", kNovel.size(), expectedSave(kNovel).size()) + "\n");
+    EXPECT_EQ(r.out, quill::sizeReport("good.txt", kWorkedExample.size(), expectedSave(kWorkedExample).size()) + "\n");
     EXPECT_EQ(entries(), QStringList({"[S]good.txt", "empty.txt", "good.txt", "nul.txt", "short.txt"}));
 }
 
 TEST_F(Companion, TargetThatCannotBeCreated)
 {
-    writeBytes(path("a.txt"), kNovel);
-    writeBytes(path("b.txt"), kNovel);
+    writeBytes(path("a.txt"), kWorkedExample);
+    writeBytes(path("b.txt"), kWorkedExample);
     ASSERT_TRUE(QDir(dir.path()).mkdir("[S]a.txt"));  // a folder where the result should go
 
     const Outcome r = run({str(path("a.txt")), str(path("b.txt"))});
@@ -124,7 +122,7 @@ TEST_F(Companion, TargetThatCannotBeCreated)
     EXPECT_EQ(r.err.substr(r.err.size() - 2), ".\n");
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_TRUE(QDir(path("[S]a.txt")).isEmpty());
-    EXPECT_EQ(readBytes(path("[S]b.txt")), expectedSave(kNovel));
+    EXPECT_EQ(readBytes(path("[S]b.txt")), expectedSave(kWorkedExample));
 }
 
 TEST_F(Companion, FolderGivenAsFile)
@@ -139,7 +137,7 @@ TEST_F(Companion, FolderGivenAsFile)
 
 TEST_F(Companion, OutputPathInsteadOfTheSimpleSaveName)
 {
-    writeBytes(path("a.txt"), kNovel);
+    writeBytes(path("a.txt"), kWorkedExample);
     const Outcome r = run({"--single-breaks", "-o", str(path("missing/result.txt")), str(path("a.txt"))});
     EXPECT_EQ(r.status, cli::kSomeFailed);
     EXPECT_EQ(r.err, "Cannot create file \"" + str(path("missing/result.txt")) + "\". No such file or directory.\n");
@@ -148,25 +146,25 @@ TEST_F(Companion, OutputPathInsteadOfTheSimpleSaveName)
     single.doubleBreaks = false;
     const Outcome ok = run({"--single-breaks", "--output", str(path("result.txt")), str(path("a.txt"))});
     EXPECT_EQ(ok.status, cli::kAllWritten);
-    EXPECT_EQ(readBytes(path("result.txt")), expectedSave(kNovel, single));
-    EXPECT_EQ(ok.out, quill::sizeReport("a.txt", kNovel.size(), expectedSave(kNovel, single).size()) + "\n");
+    EXPECT_EQ(readBytes(path("result.txt")), expectedSave(kWorkedExample, single));
+    EXPECT_EQ(ok.out, quill::sizeReport("a.txt", kWorkedExample.size(), expectedSave(kWorkedExample, single).size()) + "\n");
     EXPECT_EQ(entries(), QStringList({"a.txt", "result.txt"}));
 }
 
 TEST_F(Companion, DashWritesTheResultToStandardOutput)
 {
-    writeBytes(path("a.txt"), kNovel);
+    writeBytes(path("a.txt"), kWorkedExample);
     const Outcome r = run({"-o", "-", str(path("a.txt"))});
     EXPECT_EQ(r.status, cli::kAllWritten);
-    EXPECT_EQ(QByteArray::fromStdString(r.out), expectedSave(kNovel));
-    EXPECT_EQ(r.err, quill::sizeReport("a.txt", kNovel.size(), expectedSave(kNovel).size()) + "\n");
+    EXPECT_EQ(QByteArray::fromStdString(r.out), expectedSave(kWorkedExample));
+    EXPECT_EQ(r.err, quill::sizeReport("a.txt", kWorkedExample.size(), expectedSave(kWorkedExample).size()) + "\n");
     EXPECT_EQ(entries(), QStringList({"a.txt"}));
 }
 
 TEST_F(Companion, UsageErrorWritesNothing)
 {
-    writeBytes(path("a.txt"), kNovel);
-    writeBytes(path("b.txt"), kNovel);
+    writeBytes(path("a.txt"), kWorkedExample);
+    writeBytes(path("b.txt"), kWorkedExample);
     for (const Strings& arguments : {Strings{"--bogus", str(path("a.txt"))},
                                      Strings{"-o", str(path("x.txt")), str(path("a.txt")), str(path("b.txt"))},
                                      Strings{str(path("a.txt")), "--line-end=\xFF"}}) {

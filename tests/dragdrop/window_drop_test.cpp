@@ -3,6 +3,7 @@
 #include "bkdrag.h"
 #include "pane.h"
 #include "realfiles.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,10 @@
 
 namespace {
 
-const QByteArray kNovel("Rain fell\n\nall night. \nMorning came\n(slowly)\nand the\n\n\nbirds sang\n");
+using testsupport::kWorkedExample;
+
+// The worked example of the line-joining rules, with LF line breaks as a file may have them.
+const QByteArray kNovel = QByteArray(kWorkedExample).replace("\r\n", "\n");
 
 class WindowDrop : public testsupport::WindowOnFiles {
 protected:
@@ -31,7 +35,7 @@ TEST_F(WindowDrop, OneDroppedFileOpensIt)
     const QString a = file("a.txt");
     ASSERT_TRUE(dropFromDesktop({a}));
     EXPECT_EQ(form->state.currentFilePath, a);
-    EXPECT_EQ(form->Memo1->text(), QByteArray(kNovel).replace("\n", "\r\n"));
+    EXPECT_EQ(form->Memo1->text(), kWorkedExample);
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_FALSE(exists("[S]a.txt")) << "automatic conversion is off at start";
 }

@@ -5,6 +5,7 @@
 #include "fileio.h"
 #include "pane.h"
 #include "printqstring.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,10 +21,11 @@ namespace {
 
 using testsupport::contents;
 
+using testsupport::kWorkedExample;
+using testsupport::kWorkedExampleSaved;
+
 // The worked example of the line-joining rules, with LF line breaks as a file may have them.
-const QByteArray kNovel("Rain fell\n\nall night. \nMorning came\n(slowly)\nand the\n\n\nbirds sang\n");
-const QByteArray kNovelResult(
-    "Rain fell all night.\r\n\r\nMorning came\r\n\r\n(slowly)\r\n\r\nand the\r\n\r\nbirds sang \r\n");
+const QByteArray kNovel = QByteArray(kWorkedExample).replace("\r\n", "\n");
 
 class FileCommands : public testsupport::WindowOnFiles {
 protected:
@@ -60,7 +62,7 @@ TEST_F(FileCommands, OpenLoadsWithItsTitlesAndRemembersThePath)
     // Any name loads, whatever its extension.
     const QString path = file(QStringLiteral("소설.log"));
     open(path);
-    EXPECT_EQ(form->Memo1->text(), QByteArray(kNovel).replace("\n", "\r\n"));
+    EXPECT_EQ(form->Memo1->text(), kWorkedExample);
     EXPECT_EQ(titles, (QStringList{": [소설.log] 여는중", "- [소설.log]"}));
     EXPECT_EQ(form->state.currentFilePath, path);
     EXPECT_FALSE(form->state.converted);
@@ -83,7 +85,7 @@ TEST_F(FileCommands, FailedOpenKeepsWhatWasThere)
     open(missing);
     EXPECT_EQ(dialogs().errors(),
               QStringList{QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(missing)});
-    EXPECT_EQ(form->Memo1->text(), QByteArray(kNovel).replace("\n", "\r\n"));
+    EXPECT_EQ(form->Memo1->text(), kWorkedExample);
     EXPECT_EQ(form->Memo2->text(), result);
     EXPECT_TRUE(form->state.converted);
     EXPECT_EQ(form->state.currentFilePath, first);
@@ -95,7 +97,7 @@ TEST_F(FileCommands, OpenWithAutomaticConversionSavesOnce)
     form->CheckBox7->setChecked(true);
     open(file(QStringLiteral("a.txt")));
     EXPECT_EQ(writes, QStringList{"[S]a.txt"});
-    EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), kWorkedExampleSaved);
     EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다."));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("a.txt"))));
 
@@ -104,7 +106,7 @@ TEST_F(FileCommands, OpenWithAutomaticConversionSavesOnce)
     form->CheckBox10->setChecked(false);
     open(file(QStringLiteral("b.txt")));
     EXPECT_TRUE(form->state.converted);
-    EXPECT_EQ(form->Memo2->text(), kNovelResult);
+    EXPECT_EQ(form->Memo2->text(), kWorkedExampleSaved);
     EXPECT_TRUE(writes.isEmpty());
     EXPECT_EQ(title(), QStringLiteral("- [b.txt]"));
 }
@@ -125,7 +127,7 @@ TEST_F(FileCommands, SimpleSaveConvertsFirstAndWritesOnce)
         open(file(QStringLiteral("a.txt")));
         form->N3->trigger();
         EXPECT_EQ(writes, QStringList{"[S]a.txt"}) << "automatic saving " << autoSave;
-        EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), kNovelResult);
+        EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), kWorkedExampleSaved);
         EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다."));
         EXPECT_TRUE(form->state.converted);
         EXPECT_EQ(statusAtStart, QStringLiteral("현재 파일이 변환되지 않았으므로 변환하여 저장합니다."));
@@ -186,7 +188,7 @@ TEST_F(FileCommands, SourceDeletionAfterTheSave)
     form->N3->trigger();
     EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다. (원본 자동삭제)"));
     EXPECT_FALSE(QFileInfo::exists(source));
-    EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), kWorkedExampleSaved);
     // The path and the pane stay; the next save finds nothing to delete.
     EXPECT_EQ(form->state.currentFilePath, source);
     form->N3->trigger();
@@ -198,7 +200,7 @@ TEST_F(FileCommands, SourceDeletionAfterTheSave)
     form->N3->trigger();
     EXPECT_EQ(title(), QStringLiteral(": [[S]b.txt]로 저장되었습니다."));
     EXPECT_TRUE(QFileInfo::exists(readOnly));
-    EXPECT_EQ(contents(path(QStringLiteral("[S]b.txt"))), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("[S]b.txt"))), kWorkedExampleSaved);
 }
 
 TEST_F(FileCommands, FailedSaveKeepsTargetTitleAndSource)
@@ -243,7 +245,7 @@ TEST_F(FileCommands, SaveAsReplacesWithoutAskingAndKeepsState)
     form->N4->trigger();
     EXPECT_EQ(dialogs().shown.back().kind, QStringLiteral("save"));
     EXPECT_EQ(dialogs().shown.back().title, QStringLiteral("결과물을 저장할 파일명을 지정하십시오."));
-    EXPECT_EQ(contents(path(QStringLiteral("other.txt"))), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("other.txt"))), kWorkedExampleSaved);
     EXPECT_EQ(title(), QStringLiteral(": [other.txt]로 저장되었습니다."));
     EXPECT_EQ(form->state.currentFilePath, source);
 
@@ -251,7 +253,7 @@ TEST_F(FileCommands, SaveAsReplacesWithoutAskingAndKeepsState)
     dialogs().fileAnswers.push_back(source);
     form->N4->trigger();
     EXPECT_EQ(dialogs().shown.back().start, other);
-    EXPECT_EQ(contents(path(QStringLiteral("a.txt"))), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("a.txt"))), kWorkedExampleSaved);
     EXPECT_EQ(shownKinds().count(QStringLiteral("confirm")), 0);
 
     // Cancelled: nothing written.
@@ -290,7 +292,7 @@ TEST_F(Drop, EveryFileSavedOnceWithSettingsOff)
     form->CheckBox10->setChecked(false);
     form->BK_Drag1DragDropFile(nullptr, {file("a.txt"), file("short.txt", "one\ntwo\n"), file("c.txt")});
     EXPECT_EQ(writes, (QStringList{"[S]a.txt", "[S]c.txt"}));
-    EXPECT_EQ(contents(path(QStringLiteral("[S]c.txt"))), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("[S]c.txt"))), kWorkedExampleSaved);
     EXPECT_EQ(information(), QStringLiteral("Information|"
                                             "성공: [a.txt] >  [[S]a.txt]\r\n"
                                             "실패: [short.txt]   파일 내용과 코드페이지를 확인해주세요.\r\n"
@@ -313,7 +315,7 @@ TEST_F(Drop, OneNameOpensWithoutBoxes)
 {
     const QString a = file("a.txt");
     form->BK_Drag1DragDropFile(nullptr, {a});
-    EXPECT_EQ(form->Memo1->text(), QByteArray(kNovel).replace("\n", "\r\n"));
+    EXPECT_EQ(form->Memo1->text(), kWorkedExample);
     EXPECT_TRUE(writes.isEmpty());
 
     form->CheckBox7->setChecked(true);
@@ -335,7 +337,7 @@ TEST_F(Drop, ErrorEndsTheRunInTheErrorBox)
     EXPECT_EQ(shownKinds(), (QStringList{"confirm", "error"}));
     EXPECT_EQ(dialogs().errors(),
               QStringList{QStringLiteral("Cannot create file \"%1\". Is a directory.").arg(blocked)});
-    EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), kNovelResult);
+    EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), kWorkedExampleSaved);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("[S]c.txt"))));
 }
 

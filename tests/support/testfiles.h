@@ -11,6 +11,13 @@
 
 namespace testsupport {
 
+// The worked example of the line-joining rules as a file with CR LF breaks, and what a
+// simple save of it writes under the default options.
+inline const QByteArray kWorkedExample(
+    "Rain fell\r\n\r\nall night. \r\nMorning came\r\n(slowly)\r\nand the\r\n\r\n\r\nbirds sang\r\n");
+inline const QByteArray kWorkedExampleSaved(
+    "Rain fell all night.\r\n\r\nMorning came\r\n\r\n(slowly)\r\n\r\nand the\r\n\r\nbirds sang \r\n");
+
 inline QByteArray readBytes(const QString& path)
 {
     QFile f(path);
