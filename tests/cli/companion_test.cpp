@@ -25,8 +25,6 @@ using testsupport::writeBytes;
 
 using Strings = std::vector<std::string>;
 
-
-
 std::string str(const QString& s)
 {
     return s.toStdString();

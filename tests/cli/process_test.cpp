@@ -26,7 +26,6 @@ Finished runProgram(const QStringList& arguments, const QString& folder)
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-
 TEST(Program, ConvertsTheSampleNovel)
 {
     QTemporaryDir dir;

@@ -6,11 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstdio>
 #include <random>
-#include <sstream>
-#include <utility>
-#include <vector>
 
 namespace {
 

@@ -23,8 +23,6 @@ using testsupport::entries;
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
-
-
 template <class F>
 QString errorText(F&& f)
 {

@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDevice>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
