@@ -20,7 +20,6 @@
 namespace {
 
 using testsupport::contents;
-
 using testsupport::kWorkedExample;
 using testsupport::kWorkedExampleSaved;
 
