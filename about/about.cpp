@@ -1,6 +1,6 @@
-#include "about.h"
+#include "about/about.h"
 
-#include "pictures.h"
+#include "resources/pictures.h"
 
 #include <QDesktopServices>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "edgeanchors.h"
+#include "app/edgeanchors.h"
 
 #include <QEvent>
 #include <QWidget>

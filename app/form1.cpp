@@ -1,17 +1,17 @@
 // The main window: its controls, start-up, the handlers of the toolbar and the settings
 // panel, Convert, and the title and status messages every command uses.
-#include "form1.h"
+#include "app/form1.h"
 
-#include "bkdrag.h"
-#include "codepage.h"
-#include "dialogs.h"
-#include "edgeanchors.h"
-#include "guard.h"
-#include "memory.h"
-#include "pane.h"
-#include "paths.h"
-#include "pictures.h"
-#include "version.h"
+#include "dragdrop/bkdrag.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "app/edgeanchors.h"
+#include "platform/guard.h"
+#include "platform/memory.h"
+#include "app/pane.h"
+#include "platform/paths.h"
+#include "resources/pictures.h"
+#include "app/version.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // form1_search.cpp (search, word-wrap preview), form1_about.cpp (about dialog).
 #pragma once
 
-#include "convert.h"
+#include "convert/convert.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -1,7 +1,7 @@
 // The about button.
-#include "form1.h"
+#include "app/form1.h"
 
-#include "about.h"
+#include "about/about.h"
 
 #include <QStringList>
 #include <memory>

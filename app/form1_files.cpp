@@ -1,15 +1,15 @@
 // Open, simple save, save as and the batch of dropped files. The logic lives in files/;
 // these handlers read the controls, call it and show the outcome. Errors propagate to the
 // guard of the command that started them; the drop handler is its own guard.
-#include "form1.h"
+#include "app/form1.h"
 
-#include "batch.h"
-#include "dialogs.h"
-#include "fileio.h"
-#include "guard.h"
-#include "pane.h"
-#include "paths.h"
-#include "texts.h"
+#include "files/batch.h"
+#include "platform/dialogs.h"
+#include "files/fileio.h"
+#include "platform/guard.h"
+#include "app/pane.h"
+#include "platform/paths.h"
+#include "files/texts.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

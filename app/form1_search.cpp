@@ -1,9 +1,9 @@
 // Simple search and the word-wrap preview.
-#include "form1.h"
+#include "app/form1.h"
 
-#include "codepage.h"
-#include "pane.h"
-#include "search.h"
+#include "platform/codepage.h"
+#include "app/pane.h"
+#include "app/search.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // Program entry: no command line is read; every option starts at its default.
-#include "form1.h"
-#include "pictures.h"
+#include "app/form1.h"
+#include "resources/pictures.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "pane.h"
+#include "app/pane.h"
 
-#include "usererror.h"
+#include "platform/usererror.h"
 
 #include <QAccessible>
 #include <QApplication>

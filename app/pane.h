@@ -3,8 +3,8 @@
 // It lays out only the lines on screen, so a whole novel opens, scrolls and wraps fast.
 #pragma once
 
-#include "fileio.h"
-#include "panelayout.h"
+#include "files/fileio.h"
+#include "app/panelayout.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>

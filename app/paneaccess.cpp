@@ -1,6 +1,6 @@
 // What screen readers see of a pane: a read-only multi-line text with its selection and
 // caret, offsets counted in characters.
-#include "pane.h"
+#include "app/pane.h"
 
 #include <QAccessibleWidget>
 

@@ -1,8 +1,8 @@
-#include "panelayout.h"
+#include "app/panelayout.h"
 
-#include "codepage.h"
-#include "leadbyte.h"
-#include "memory.h"
+#include "platform/codepage.h"
+#include "platform/leadbyte.h"
+#include "platform/memory.h"
 
 #include <QFontMetricsF>
 

@@ -1,6 +1,6 @@
-#include "search.h"
+#include "app/search.h"
 
-#include "leadbyte.h"
+#include "platform/leadbyte.h"
 
 namespace app {
 namespace {

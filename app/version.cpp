@@ -1,4 +1,4 @@
-#include "version.h"
+#include "app/version.h"
 
 namespace quill {
 namespace {

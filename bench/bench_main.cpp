@@ -1,11 +1,11 @@
 // quillmend-bench: engine throughput with the default options on generated novels of 1 MB
 // and 50 MB, and the peak memory of a whole quillmend-convert run on the 50 MB file.
 // Figures only; nothing here passes or fails on speed.
-#include "codepage.h"
-#include "convert.h"
-#include "novelgen.h"
-#include "reference.h"
-#include "stagetimer.h"
+#include "platform/codepage.h"
+#include "convert/convert.h"
+#include "bench/novelgen.h"
+#include "convert/reference.h"
+#include "bench/stagetimer.h"
 
 #include <algorithm>
 #include <chrono>

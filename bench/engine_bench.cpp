@@ -6,10 +6,10 @@
 //   quillmend-bench-engine [RUNS]            all sizes; RUNS of the fast engine and the copy
 //   quillmend-bench-engine --only WHAT MB    one run of fast, into, reference or copy, for
 //                                            /usr/bin/time -v to measure its peak memory
-#include "convert.h"
-#include "novelgen.h"
-#include "reference.h"
-#include "stagetimer.h"
+#include "convert/convert.h"
+#include "bench/novelgen.h"
+#include "convert/reference.h"
+#include "bench/stagetimer.h"
 
 #include <algorithm>
 #include <chrono>

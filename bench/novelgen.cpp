@@ -1,6 +1,6 @@
-#include "novelgen.h"
+#include "bench/novelgen.h"
 
-#include "codepage.h"
+#include "platform/codepage.h"
 
 #include <random>
 #include <vector>

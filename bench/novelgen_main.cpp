@@ -1,6 +1,6 @@
 // quillmend-novelgen SIZE FILE [SEED]: writes a generated novel of SIZE bytes (suffix K or M
 // for 1024 or 1024 * 1024) to FILE.
-#include "novelgen.h"
+#include "bench/novelgen.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,10 +3,10 @@
 // and scrolling to it. Offscreen; figures only.
 //
 //   quillmend-bench-pane [RUNS]
-#include "convert.h"
-#include "novelgen.h"
-#include "pane.h"
-#include "stagetimer.h"
+#include "convert/convert.h"
+#include "bench/novelgen.h"
+#include "app/pane.h"
+#include "bench/stagetimer.h"
 
 #include <QApplication>
 #include <QPixmap>

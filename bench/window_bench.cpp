@@ -10,13 +10,13 @@
 //   quillmend-bench-window [RUNS]
 //   quillmend-bench-window --novel FILE RUNS    one size in this process (used by the above)
 //   quillmend-bench-window --batch DIR RUNS
-#include "codepage.h"
-#include "dialogs.h"
-#include "fileio.h"
-#include "form1.h"
-#include "novelgen.h"
-#include "pane.h"
-#include "stagetimer.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "files/fileio.h"
+#include "app/form1.h"
+#include "bench/novelgen.h"
+#include "app/pane.h"
+#include "bench/stagetimer.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "args.h"
+#include "cli/args.h"
 
-#include "codepage.h"
+#include "platform/codepage.h"
 
 #include <QStringDecoder>
 

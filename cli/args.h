@@ -2,7 +2,7 @@
 // printed here, so any list of arguments can be fed to it.
 #pragma once
 
-#include "convert.h"
+#include "convert/convert.h"
 
 #include <optional>
 #include <string>

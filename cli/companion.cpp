@@ -1,11 +1,11 @@
-#include "companion.h"
+#include "cli/companion.h"
 
-#include "args.h"
-#include "convert.h"
-#include "fileio.h"
-#include "paths.h"
-#include "usererror.h"
-#include "version.h"
+#include "cli/args.h"
+#include "convert/convert.h"
+#include "files/fileio.h"
+#include "platform/paths.h"
+#include "platform/usererror.h"
+#include "app/version.h"
 
 #include <QFile>
 

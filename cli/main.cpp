@@ -1,5 +1,5 @@
 // quillmend-convert [OPTIONS] FILE...
-#include "companion.h"
+#include "cli/companion.h"
 
 #include <iostream>
 

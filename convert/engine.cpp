@@ -2,8 +2,8 @@
 // byte stream into exactly the stream its replace-all would produce; the machines are chained,
 // so each source byte is read once and the result is written once, into one buffer sized up
 // front. Runs of plain text, where no machine can change anything, are copied in one go.
-#include "convert.h"
-#include "reference.h"
+#include "convert/convert.h"
+#include "convert/reference.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // The pass-by-pass engine: each pass is one replace-all over the whole text.
-#include "reference.h"
+#include "convert/reference.h"
 
 namespace quill {
 namespace {

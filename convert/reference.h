@@ -2,7 +2,7 @@
 // the definition; tests and benchmarks hold the fast engine against it.
 #pragma once
 
-#include "convert.h"
+#include "convert/convert.h"
 
 namespace quill::reference {
 

@@ -1,9 +1,9 @@
-#include "bkdrag.h"
+#include "dragdrop/bkdrag.h"
 
-#include "dragdata.h"
-#include "guard.h"
-#include "paths.h"
-#include "qtbinding.h"
+#include "dragdrop/dragdata.h"
+#include "platform/guard.h"
+#include "platform/paths.h"
+#include "dragdrop/qtbinding.h"
 
 #include <QWidget>
 

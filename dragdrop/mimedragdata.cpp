@@ -1,4 +1,4 @@
-#include "dragdata.h"
+#include "dragdrop/dragdata.h"
 
 #include <QDir>
 #include <QMimeData>

@@ -1,7 +1,7 @@
-#include "qtbinding.h"
+#include "dragdrop/qtbinding.h"
 
-#include "bkdrag.h"
-#include "dragdata.h"
+#include "dragdrop/bkdrag.h"
+#include "dragdrop/dragdata.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>

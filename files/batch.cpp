@@ -1,8 +1,8 @@
-#include "batch.h"
+#include "files/batch.h"
 
-#include "fileio.h"
-#include "paths.h"
-#include "texts.h"
+#include "files/fileio.h"
+#include "platform/paths.h"
+#include "files/texts.h"
 
 namespace files {
 

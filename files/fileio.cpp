@@ -1,9 +1,9 @@
-#include "fileio.h"
+#include "files/fileio.h"
 
-#include "loadrules.h"
-#include "memory.h"
-#include "paths.h"
-#include "usererror.h"
+#include "files/loadrules.h"
+#include "platform/memory.h"
+#include "platform/paths.h"
+#include "platform/usererror.h"
 
 #include <QFile>
 #include <QFileInfo>

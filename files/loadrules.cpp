@@ -1,6 +1,6 @@
-#include "loadrules.h"
+#include "files/loadrules.h"
 
-#include "leadbyte.h"
+#include "platform/leadbyte.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "texts.h"
+#include "files/texts.h"
 
 namespace files {
 

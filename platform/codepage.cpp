@@ -1,6 +1,6 @@
-#include "codepage.h"
+#include "platform/codepage.h"
 
-#include "leadbyte.h"
+#include "platform/leadbyte.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -2,8 +2,8 @@
 // and the program goes on. No exception crosses the Qt event loop or a drag notification.
 #pragma once
 
-#include "dialogs.h"
-#include "usererror.h"
+#include "platform/dialogs.h"
+#include "platform/usererror.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "usererror.h"
+#include "platform/usererror.h"
 
 #include <exception>
 #include <new>

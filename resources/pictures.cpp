@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "resources/pictures.h"
 
 #include <QPainter>
 #include <QPixmap>

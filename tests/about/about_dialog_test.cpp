@@ -1,6 +1,6 @@
 // The about dialog, filled and inspected without ever showing it.
-#include "about.h"
-#include "pictures.h"
+#include "about/about.h"
+#include "resources/pictures.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

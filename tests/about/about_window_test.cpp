@@ -1,8 +1,8 @@
 // The about button of the main window.
-#include "about.h"
-#include "form1.h"
-#include "pictures.h"
-#include "printqstring.h"
+#include "about/about.h"
+#include "app/form1.h"
+#include "resources/pictures.h"
+#include "tests/support/printqstring.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

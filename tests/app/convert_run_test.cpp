@@ -1,10 +1,10 @@
 // Convert as the window runs it: options read from the controls, the result pane, the
 // titles of a run, the refusals, the size report and the automatic save at its end.
-#include "codepage.h"
-#include "fakedialogs.h"
-#include "form1.h"
-#include "pane.h"
-#include "testfiles.h"
+#include "platform/codepage.h"
+#include "tests/support/fakedialogs.h"
+#include "app/form1.h"
+#include "app/pane.h"
+#include "tests/support/testfiles.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The pictures are ours and drawn as the window description names them; the colour of each
 // tells them apart well enough to catch a swapped or missing file.
-#include "pictures.h"
+#include "resources/pictures.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // How the window's regions follow a resize and a drag of the splitter.
-#include "fakedialogs.h"
-#include "form1.h"
-#include "pane.h"
+#include "tests/support/fakedialogs.h"
+#include "app/form1.h"
+#include "app/pane.h"
 
 #include <QGroupBox>
 #include <QPushButton>

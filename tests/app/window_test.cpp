@@ -1,8 +1,8 @@
 // Start-up state, the controls' texts, the toolbar's commands and the caution box.
-#include "fakedialogs.h"
-#include "form1.h"
-#include "pane.h"
-#include "pictures.h"
+#include "tests/support/fakedialogs.h"
+#include "app/form1.h"
+#include "app/pane.h"
+#include "resources/pictures.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

@@ -1,5 +1,5 @@
 // The command line of quillmend-convert: what each argument sets, and what is refused.
-#include "args.h"
+#include "cli/args.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // quillmend-convert on real files in a temporary folder: what it writes, prints and returns.
-#include "testfiles.h"
-#include "codepage.h"
-#include "companion.h"
-#include "convert.h"
-#include "expectedsave.h"
-#include "loadrules.h"
-#include "reference.h"
+#include "tests/support/testfiles.h"
+#include "platform/codepage.h"
+#include "cli/companion.h"
+#include "convert/convert.h"
+#include "tests/support/expectedsave.h"
+#include "files/loadrules.h"
+#include "convert/reference.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The built program itself: arguments, exit status and byte-exact standard output.
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>

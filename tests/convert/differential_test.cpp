@@ -1,7 +1,7 @@
 // The fast engine, returning its result or writing it into a buffer, against the pass-by-pass
 // one on seeded generated texts and options: the same refusal, the same bytes and the same
 // progress calls, for every case.
-#include "enginediff.h"
+#include "tests/support/enginediff.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The two refusals, the progress points and the percentage title of a run.
-#include "convert.h"
-#include "enginediff.h"
-#include "reference.h"
+#include "convert/convert.h"
+#include "tests/support/enginediff.h"
+#include "convert/reference.h"
 
 #include <gtest/gtest.h>
 

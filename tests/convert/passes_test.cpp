@@ -2,8 +2,8 @@
 // engine. Every case also runs with a prefix of one- and two-byte characters on its first
 // line, so that line breaks and two-byte characters land at every offset of a block-wise
 // engine; the prefix comes out unchanged in front of the result.
-#include "convert.h"
-#include "reference.h"
+#include "convert/convert.h"
+#include "convert/reference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The status bar's size report and its number format.
-#include "convert.h"
+#include "convert/convert.h"
 
 #include <gtest/gtest.h>
 

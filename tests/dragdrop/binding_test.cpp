@@ -1,9 +1,9 @@
 // Qt's drag events with real QMimeData, delivered the way the platform delivers them: to
 // the window's native QWindow.
-#include "bkdrag.h"
-#include "dragdata.h"
-#include "dragevents.h"
-#include "qtbinding.h"
+#include "dragdrop/bkdrag.h"
+#include "dragdrop/dragdata.h"
+#include "tests/support/dragevents.h"
+#include "dragdrop/qtbinding.h"
 
 #include <QApplication>
 #include <QDir>

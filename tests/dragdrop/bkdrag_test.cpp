@@ -1,8 +1,8 @@
-#include "bkdrag.h"
-#include "fakedialogs.h"
-#include "fakedragdata.h"
-#include "qtbinding.h"
-#include "usererror.h"
+#include "dragdrop/bkdrag.h"
+#include "tests/support/fakedialogs.h"
+#include "tests/support/fakedragdata.h"
+#include "dragdrop/qtbinding.h"
+#include "platform/usererror.h"
 
 #include <QWidget>
 #include <cctype>

@@ -1,9 +1,9 @@
 // Files dropped on the main window through Qt's drag events with real QMimeData, delivered
 // to its native window as the platform delivers them.
-#include "bkdrag.h"
-#include "pane.h"
-#include "realfiles.h"
-#include "testfiles.h"
+#include "dragdrop/bkdrag.h"
+#include "app/pane.h"
+#include "tests/support/realfiles.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>

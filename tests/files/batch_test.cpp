@@ -1,7 +1,7 @@
 // The run over dropped names, against a scripted host and real files.
-#include "batch.h"
-#include "testfiles.h"
-#include "usererror.h"
+#include "files/batch.h"
+#include "tests/support/testfiles.h"
+#include "platform/usererror.h"
 
 #include <QDir>
 #include <QTemporaryDir>

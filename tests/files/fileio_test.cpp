@@ -1,7 +1,7 @@
 // Reading and writing real files in a temporary folder.
-#include "testfiles.h"
-#include "fileio.h"
-#include "usererror.h"
+#include "tests/support/testfiles.h"
+#include "files/fileio.h"
+#include "platform/usererror.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The file commands on the real window, with real files in a temporary folder and the
 // scripted dialogs.
-#include "realfiles.h"
+#include "tests/support/realfiles.h"
 
-#include "fileio.h"
-#include "pane.h"
-#include "printqstring.h"
-#include "testfiles.h"
+#include "files/fileio.h"
+#include "app/pane.h"
+#include "tests/support/printqstring.h"
+#include "tests/support/testfiles.h"
 
 #include <QAction>
 #include <QCheckBox>

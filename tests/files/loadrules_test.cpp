@@ -1,7 +1,7 @@
 // The load rules on bytes alone: where lead bytes pair up, where the text stops, and what
 // every line break becomes.
-#include "crlfcheck.h"
-#include "loadrules.h"
+#include "tests/support/crlfcheck.h"
+#include "files/loadrules.h"
 
 #include <gtest/gtest.h>
 

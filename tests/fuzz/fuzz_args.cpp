@@ -2,7 +2,7 @@
 // arguments or a usage error of one line of UTF-8, never crashes, and what it accepts is
 // consistent: files in their given order, an output only with one file, one code-page
 // character per set entry.
-#include "args.h"
+#include "cli/args.h"
 
 #include <QByteArray>
 #include <QString>

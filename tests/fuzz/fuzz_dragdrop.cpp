@@ -5,8 +5,8 @@
 // Checked against a plain restatement of the rules: every name is taken exactly when it
 // passes, in the data's order, the link last, the accepted flag set exactly when something
 // was taken, and the drop handler gets the same list.
-#include "bkdrag.h"
-#include "fakedragdata.h"
+#include "dragdrop/bkdrag.h"
+#include "tests/support/fakedragdata.h"
 
 #include <QStringList>
 #include <cstdint>

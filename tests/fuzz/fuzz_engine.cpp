@@ -4,7 +4,7 @@
 // Input: one byte of switches, then the line-end and the line-start characters, each as a
 // set description, then the source text. A set description is one byte: 0xFF for the default
 // set, else the number of characters (mod 8), each as a length byte (mod 4) and its bytes.
-#include "enginediff.h"
+#include "tests/support/enginediff.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The load rules on any bytes: the text stops at the first NUL, every line break is CR LF
 // unless a lead byte took it along, and applying the rules again changes nothing that a
 // second load would see differently.
-#include "crlfcheck.h"
-#include "loadrules.h"
+#include "tests/support/crlfcheck.h"
+#include "files/loadrules.h"
 
 #include <cstdint>
 #include <cstdlib>

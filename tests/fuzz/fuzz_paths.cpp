@@ -1,9 +1,9 @@
 // Path splitting on any path: folder and file name put back together give the path, the
 // name holds no separator, the simple-save target stays in the source's folder, and in
 // code page 949 text a separator is only ever a whole character.
-#include "codepage.h"
-#include "fileio.h"
-#include "paths.h"
+#include "platform/codepage.h"
+#include "files/fileio.h"
+#include "platform/paths.h"
 
 #include <QByteArray>
 #include <QString>

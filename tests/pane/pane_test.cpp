@@ -1,8 +1,8 @@
 // The read-only pane: line counts, wrapping, selection in bytes, keyboard and mouse,
 // copy, accessibility and the capacity limit.
-#include "codepage.h"
-#include "pane.h"
-#include "usererror.h"
+#include "platform/codepage.h"
+#include "app/pane.h"
+#include "platform/usererror.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Code page 949 as Windows defines it, through Qt's "windows-949" converter.
-#include "codepage.h"
-#include "convert.h"
+#include "platform/codepage.h"
+#include "convert/convert.h"
 
 #include <gtest/gtest.h>
 

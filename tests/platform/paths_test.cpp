@@ -1,5 +1,5 @@
 // File name and folder of a path.
-#include "paths.h"
+#include "platform/paths.h"
 
 #include <gtest/gtest.h>
 

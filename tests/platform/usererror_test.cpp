@@ -1,5 +1,5 @@
 // The texts of the error box.
-#include "usererror.h"
+#include "platform/usererror.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // under a batch, hostile contents and names, and the window closed or dropped on during a
 // run. In every case the source is intact unless its deletion was asked for and its
 // complete result is in place, and nothing half-written is left behind.
-#include "realfiles.h"
+#include "tests/support/realfiles.h"
 
-#include "fileio.h"
-#include "loadrules.h"
-#include "pane.h"
-#include "testfiles.h"
+#include "files/fileio.h"
+#include "files/loadrules.h"
+#include "app/pane.h"
+#include "tests/support/testfiles.h"
 
 #include <QAction>
 #include <QCheckBox>

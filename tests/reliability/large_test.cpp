@@ -1,8 +1,8 @@
 // Files too large for a pane, and a huge file of one line. The capacity test runs first:
 // it checks the peak memory of the process, which a file read whole would raise.
-#include "realfiles.h"
+#include "tests/support/realfiles.h"
 
-#include "pane.h"
+#include "app/pane.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // A drop of 200 files, converted and saved one after another, leaves no leak behind. In the
 // sanitizer build LeakSanitizer looks for one right after the run, while the window still
 // lives, and again when the program ends.
-#include "realfiles.h"
+#include "tests/support/realfiles.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

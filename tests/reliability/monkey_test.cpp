@@ -4,11 +4,11 @@
 // window must still answer, every file the program wrote must hold the engine's result of
 // the text loaded under the options of that conversion, and no file may be gone unless it
 // was the source of a simple save with deletion on that wrote its result.
-#include "realfiles.h"
+#include "tests/support/realfiles.h"
 
-#include "fileio.h"
-#include "loadrules.h"
-#include "reference.h"
+#include "files/fileio.h"
+#include "files/loadrules.h"
+#include "convert/reference.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // The first occurrence, counted over code page 949 characters.
-#include "search.h"
+#include "app/search.h"
 
 #include <gtest/gtest.h>
 

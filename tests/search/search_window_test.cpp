@@ -1,10 +1,10 @@
 // Searching the panes from the settings panel, and the result pane's word-wrap preview.
-#include "codepage.h"
-#include "fakedialogs.h"
-#include "form1.h"
-#include "pane.h"
-#include "printqstring.h"
-#include "testfiles.h"
+#include "platform/codepage.h"
+#include "tests/support/fakedialogs.h"
+#include "app/form1.h"
+#include "app/pane.h"
+#include "tests/support/printqstring.h"
+#include "tests/support/testfiles.h"
 
 #include <QCheckBox>
 #include <QFile>

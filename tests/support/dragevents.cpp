@@ -1,4 +1,4 @@
-#include "dragevents.h"
+#include "tests/support/dragevents.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>

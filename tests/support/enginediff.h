@@ -2,8 +2,8 @@
 // buffer, against the pass-by-pass one. Shared by the differential tests and the fuzzer.
 #pragma once
 
-#include "convert.h"
-#include "reference.h"
+#include "convert/convert.h"
+#include "convert/reference.h"
 
 #include <cstdio>
 #include <sstream>

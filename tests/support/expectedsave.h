@@ -3,9 +3,9 @@
 // convert real files.
 #pragma once
 
-#include "convert.h"
-#include "loadrules.h"
-#include "reference.h"
+#include "convert/convert.h"
+#include "files/loadrules.h"
+#include "convert/reference.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

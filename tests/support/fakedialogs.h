@@ -1,7 +1,7 @@
 // Scripted dialogs: tests queue the answers and read back what was shown.
 #pragma once
 
-#include "dialogs.h"
+#include "platform/dialogs.h"
 
 #include <QString>
 #include <QStringList>

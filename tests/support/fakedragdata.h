@@ -1,7 +1,7 @@
 // Drag data that hands out what a test puts in and counts how often it was read.
 #pragma once
 
-#include "dragdata.h"
+#include "dragdrop/dragdata.h"
 
 namespace testsupport {
 

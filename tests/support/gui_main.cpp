@@ -1,6 +1,6 @@
 // GUI tests: one QApplication for the whole run, and the scripted dialogs installed so
 // that no modal window ever shows.
-#include "fakedialogs.h"
+#include "tests/support/fakedialogs.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

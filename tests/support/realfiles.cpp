@@ -1,10 +1,10 @@
-#include "realfiles.h"
+#include "tests/support/realfiles.h"
 
-#include "bkdrag.h"
-#include "dragevents.h"
-#include "fileio.h"
-#include "pane.h"
-#include "testfiles.h"
+#include "dragdrop/bkdrag.h"
+#include "tests/support/dragevents.h"
+#include "files/fileio.h"
+#include "app/pane.h"
+#include "tests/support/testfiles.h"
 
 #include <QAction>
 #include <QCheckBox>

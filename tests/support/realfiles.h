@@ -2,9 +2,9 @@
 // oracle every saved result is held against: the load rules, then the pass-by-pass engine.
 #pragma once
 
-#include "expectedsave.h"
-#include "fakedialogs.h"
-#include "form1.h"
+#include "tests/support/expectedsave.h"
+#include "tests/support/fakedialogs.h"
+#include "app/form1.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 // The version record compiled into the programs and the FileVersion lookup.
-#include "version.h"
+#include "app/version.h"
 
 #include <gtest/gtest.h>
 
