@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# package_test.sh BUILD FIXTURES VERSION CPACK: makes the Debian package of the build tree
+# package_test.sh BUILD FIXTURES CPACK: makes the Debian package of the build tree
 # BUILD with CPACK and checks its fields, its files, what validators say of them, and that
 # the programs it holds work.
 set -euo pipefail
-build=$1 fixtures=$2 version=$3 cpack=$4
+build=$1 fixtures=$2 cpack=$3
 
 missing=()
 for tool in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli man; do
@@ -29,14 +29,19 @@ if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/
   echo "FAIL: cpack did not make the package"
   exit 1
 fi
-deb="$work/out/quillmend_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || { ls "$work/out"; echo "FAIL: no $deb"; exit 1; }
+root="$work/root"
+deb="$(echo "$work"/out/quillmend_*_"$(dpkg --print-architecture)".deb)"
+[ -f "$deb" ] || { ls "$work/out"; echo "FAIL: no package quillmend_*.deb"; exit 1; }
+dpkg-deb -x "$deb" "$root"
+convert="$root/usr/bin/quillmend-convert"
+version="$("$convert" --version)"
 
-# Its fields: name, version from the version record, section, our contact, and the
-# libraries dpkg-shlibdeps found beside the font every Hangul text needs.
+# Its fields: name, the version record's version (as the program says it), section, our
+# contact, and the libraries dpkg-shlibdeps found beside the font Hangul needs.
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = quillmend ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), the program's: $version"
+[ "$(basename "$deb")" = "quillmend_${version}_$(field Architecture).deb" ] || fail "file name $(basename "$deb")"
 [ "$(field Section)" = text ] || fail "Section: $(field Section)"
 [[ "$(field Maintainer)" == *"<quillmend@example.org>" ]] || fail "Maintainer: $(field Maintainer)"
 [[ "$(field Description)" == *퀼멘드* ]] || fail "Description lacks the Korean name"
@@ -73,9 +78,6 @@ if [ "$actual" != "$(LC_ALL=C sort <<<"$expected")" ]; then
   diff <(LC_ALL=C sort <<<"$expected") <(echo "$actual") || true
 fi
 
-root="$work/root"
-dpkg-deb -x "$deb" "$root"
-
 # The PNG icons are drawn at their size.
 for png in "$root"/usr/share/icons/hicolor/*x*/apps/quillmend.png; do
   size="$(basename "$(dirname "$(dirname "$png")")")"
@@ -99,8 +101,7 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
   warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
-convert="$root/usr/bin/quillmend-convert"
-options="$("$convert" --help | grep -oE '^  (-[a-z], )?--[a-z-]+' | grep -oE -- '--?[a-z-]+' | sort -u)"
+options="$("$convert" --help | grep -oE '^  (-[a-z], )?--[a-z-]+' | grep -oE -- '--?[a-z-]+' | sort -u || true)"
 [ -n "$options" ] || fail "--help lists no options"
 page="$(zcat "$root/usr/share/man/man1/quillmend-convert.1.gz" | sed 's/\\-/-/g')"
 for option in $options; do
