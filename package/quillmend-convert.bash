@@ -5,7 +5,7 @@ _quillmend_convert()
     local cur prev words cword split
     _init_completion -s || return
 
-    # Options that take a value: one name per line, the value after a space or "=".
+    # Options that take a value, after a space or "=" (which _init_completion -s splits off).
     case $prev in
         -o | --output)
             _filedir
