@@ -118,8 +118,6 @@ class TextMaker {
 public:
     explicit TextMaker(std::uint64_t seed) : rng_(seed) {}
 
-    std::mt19937_64& rng() { return rng_; }
-
     int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
 
     std::string piece()
