@@ -5,7 +5,7 @@
 //   quillmend-bench-pane [RUNS]
 #include "convert/convert.h"
 #include "bench/novelgen.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "bench/stagetimer.h"
 
 #include <QApplication>
@@ -17,7 +17,7 @@
 namespace {
 
 // Renders the pane as the screen would show it.
-void paint(app::TextPane& pane)
+void paint(pane::TextPane& pane)
 {
     pane.viewport()->grab();
 }
@@ -33,8 +33,8 @@ void runSize(std::size_t mb, int runs)
 
     bench::StageTimes t;
     for (int run = 0; run < runs; ++run) {
-        app::TextPane sourcePane;
-        app::TextPane pane;
+        pane::TextPane sourcePane;
+        pane::TextPane pane;
         sourcePane.resize(401, 700);
         pane.resize(340, 700);
         sourcePane.show();

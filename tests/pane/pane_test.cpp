@@ -1,7 +1,7 @@
 // The read-only pane: line counts, wrapping, selection in bytes, keyboard and mouse,
 // copy, accessibility and the capacity limit.
 #include "platform/codepage.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "platform/usererror.h"
 
 #include <QAccessible>
@@ -13,11 +13,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
 
-using app::TextPane;
+using pane::TextPane;
 
 QByteArray cp(const QString& text)
 {
@@ -156,6 +157,45 @@ TEST(PaneWrap, WordWiderThanThePaneBreaksBetweenCharacters)
     // A pane narrower than one character still shows one character per line.
     pane->resize(3, 200);
     EXPECT_EQ(pane->lineCount(), 200);
+}
+
+// Breaking, measuring, hit-testing and drawing must agree on every character's place: a
+// click on a character finds it, wrapped or not, and a tab reaches the next stop of eight
+// spaces wherever it starts.
+TEST(PaneGeometry, ClicksFindEveryCharacterAndTabsReachTheirStops)
+{
+    const QByteArray line = cp(u"가\t나 abc\tde\t\t끝 "_qs) + QByteArray("\xB0 x\t\x01y ", 8);
+    QByteArray text;
+    for (int i = 0; i < 6; ++i)
+        text += QByteArray(i, 'w') + line + line + "\r\n";
+    for (bool wrap : {false, true}) {
+        auto pane = makePane(220, 400);
+        pane->setText(text);
+        pane->setWordWrap(wrap);
+        const QFontMetricsF fm(pane->font());
+        // Advances are kept in 1/64 pixel.
+        const qreal tabStop = 8 * std::round(fm.horizontalAdvance(u' ') * 64) / 64;
+        const int origin = pane->characterRect(0).left();
+        int tabs = 0;
+        for (qsizetype i = 0, n = pane->charOffset(text.size()); i < n; ++i) {
+            const qsizetype p = pane->byteOffset(i);
+            if (text[p] == '\r')
+                continue;
+            const QRect r = pane->characterRect(p);
+            EXPECT_EQ(pane->offsetAt(QPoint(r.left() + r.width() / 4, r.center().y())), p)
+                << "wrap " << wrap << " byte " << p;
+            if (text[p] != '\t' || pane->characterRect(p + 1).top() != r.top())
+                continue;
+            ++tabs;
+            const qreal after = pane->characterRect(p + 1).left() - origin;
+            const qreal off = std::fmod(after, tabStop);
+            EXPECT_TRUE(off < 1.5 || off > tabStop - 1.5) << "wrap " << wrap << " tab at " << p << ": " << after;
+        }
+        EXPECT_GT(tabs, 20);
+        if (wrap) {
+            EXPECT_GT(pane->lineCount(), 12);
+        }
+    }
 }
 
 TEST(PaneSelection, ByteOffsetsWithHangulBeforeAndCrLfBetween)
@@ -350,12 +390,12 @@ TEST(PaneCapacity, TextBeyondTheLimitIsRefusedAndTheOldTextStays)
     auto pane = makePane();
     pane->setText("old\r\n");
     try {
-        pane->setText(QByteArray(app::kPaneCapacity + 1, Qt::Uninitialized));
+        pane->setText(QByteArray(pane::kCapacity + 1, Qt::Uninitialized));
         FAIL() << "no error";
     } catch (const platform::UserError& e) {
         EXPECT_EQ(e.text(), u"Text exceeds memo capacity"_qs);
     }
-    EXPECT_THROW(pane->addLine(QByteArray(app::kPaneCapacity, Qt::Uninitialized)), platform::UserError);
+    EXPECT_THROW(pane->addLine(QByteArray(pane::kCapacity, Qt::Uninitialized)), platform::UserError);
     EXPECT_EQ(pane->text(), "old\r\n");
     EXPECT_EQ(pane->lineCount(), 1);
 }

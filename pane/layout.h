@@ -1,17 +1,16 @@
-// The pane's model of its text: where lines begin, how wide each character is drawn and
-// where long lines break. All of it works on the code-page bytes, so a whole novel is
-// measured without decoding it or laying out its glyphs.
+// The pane's model of its text: where lines begin and where long lines break, and where
+// a character of a line is drawn. All of it works on the code-page bytes, so a whole novel
+// is laid out without decoding it or laying out its glyphs.
 #pragma once
 
+#include "pane/metrics.h"
+
 #include <QByteArray>
-#include <QFont>
-#include <QString>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-namespace app {
+namespace pane {
 
 // Where the lines of a text begin; a CR LF ends a line. There is always at least one
 // line: an empty text, and the text after a final CR LF, make an empty last line.
@@ -38,63 +37,6 @@ private:
 
     std::vector<qsizetype> starts_;
     qsizetype size_ = 0;
-};
-
-// One character of the text as the pane draws it: its bytes and what it shows.
-struct PaneChar {
-    int length;    // 1 or 2 bytes
-    char16_t unit; // what is drawn; U+FFFD for bytes that form no character
-    int advance;   // in 1/64 pixel
-};
-
-// Advances of every code-page character in one font, in 1/64 pixel, measured on first
-// use. Tabs stop at every eighth space.
-class CharMetrics {
-public:
-    enum Kind : std::uint8_t { Unknown, Glyph, Blank, Tab };
-    // What the bytes at one position make: one table entry per pair of bytes, so the hot
-    // loops take a character's length and advance with a single lookup.
-    struct Step {
-        std::uint16_t advance;
-        std::uint8_t length;
-        Kind kind;
-    };
-
-    explicit CharMetrics(const QFont& font);
-
-    const QFont& font() const { return font_; }
-    int space() const { return space_; }
-    // A tab at x reaches the next stop.
-    std::int64_t tabAdvance(std::int64_t x) const { return tabStop_ - x % tabStop_; }
-
-    // The step at p; `next` is the byte after it, 0 at the end of a line.
-    Step step(unsigned char byte, unsigned char next) const
-    {
-        const Step e = steps_[std::size_t(byte) << 8 | next];
-        return e.kind != Unknown ? e : resolve(byte, next);
-    }
-    Step step(const unsigned char* p, const unsigned char* end) const
-    {
-        return step(p[0], p + 1 < end ? p[1] : 0);
-    }
-    // The character at p (p < end); a lead byte whose pair is no character stands alone.
-    PaneChar at(const unsigned char* p, const unsigned char* end) const
-    {
-        const Step e = step(p, end);
-        return {e.length, units_[e.length == 2 ? std::size_t(p[0]) << 8 | p[1] : std::size_t(p[0]) << 8],
-                e.advance};
-    }
-
-private:
-    Step resolve(unsigned char lead, unsigned char trail) const;
-    int measure(QChar c) const;
-
-    QFont font_;
-    // Filled as characters turn up; a cache, so const lookups may complete it.
-    std::unique_ptr<Step[]> steps_;
-    std::unique_ptr<char16_t[]> units_;
-    int space_ = 0;
-    int tabStop_ = 0;
 };
 
 // The display lines of a text: the lines themselves, or, while wrapping, the pieces a
@@ -144,5 +86,12 @@ private:
 // Width of one line of the text, in 1/64 pixel.
 std::int64_t lineWidth(const QByteArray& bytes, const LineIndex& index, const CharMetrics& metrics,
                        qsizetype line);
+// Where the character at offset starts on a display line, in 1/64 pixel from its left; the
+// line's end for offsets past it.
+std::int64_t xOf(const QByteArray& bytes, const CharMetrics& metrics, const DisplayLines::Line& line,
+                 qsizetype offset);
+// The character boundary of a display line nearest to x (1/64 pixel).
+qsizetype offsetAtX(const QByteArray& bytes, const CharMetrics& metrics, const DisplayLines::Line& line,
+                    std::int64_t x);
 
-}  // namespace app
+}  // namespace pane

@@ -3,8 +3,7 @@
 // It lays out only the lines on screen, so a whole novel opens, scrolls and wraps fast.
 #pragma once
 
-#include "files/fileio.h"
-#include "app/panelayout.h"
+#include "pane/layout.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -12,12 +11,15 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
-namespace app {
+namespace pane {
 
-// What one pane holds at most: the limit files are loaded against.
-constexpr qsizetype kPaneCapacity = files::kTextCapacity;
+// Bytes one pane holds at most, the limit files are loaded against; more raises "Text
+// exceeds memo capacity". Both panes full, with their line indexes, stay far below the
+// memory of the machines we run on.
+constexpr qsizetype kCapacity = qsizetype(512) * 1024 * 1024;
 
 class TextPane : public QAbstractScrollArea {
     Q_OBJECT
@@ -26,10 +28,10 @@ public:
     ~TextPane() override;
 
     const QByteArray& text() const { return bytes_; }
-    // Replaces the whole text; throws platform::UserError past kPaneCapacity.
+    // Replaces the whole text; throws platform::UserError past kCapacity.
     void setText(QByteArray bytes);
     void clear();
-    // Appends the line and a CR LF; throws platform::UserError past kPaneCapacity. A line
+    // Appends the line and a CR LF; throws platform::UserError past kCapacity. A line
     // handed over to an empty pane becomes its text without a copy.
     void addLine(QByteArray line);
 
@@ -92,8 +94,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Run;
-
     void textChanged();
     void relayout();
     const DisplayLines& lines() const;
@@ -105,13 +105,11 @@ private:
     void layoutViewport() const;
     int lineHeight() const;
     int visibleLines() const;
-    std::int64_t xOf(const DisplayLines::Line& line, qsizetype offset) const;
-    qsizetype offsetAtX(const DisplayLines::Line& line, std::int64_t x) const;
     qsizetype stepLeft(qsizetype offset) const;
     qsizetype stepRight(qsizetype offset) const;
     qsizetype verticalMove(qsizetype offset, qsizetype lines);
-    void drawLine(QPainter& p, const DisplayLines::Line& line, int y, std::int64_t left) const;
     void notifySelection();
+    std::pair<qsizetype, qsizetype> walkTo(qsizetype byteLimit, qsizetype charLimit) const;
 
     QByteArray bytes_;
     LineIndex index_;
@@ -128,4 +126,4 @@ private:
     bool dragging_ = false;
 };
 
-}  // namespace app
+}  // namespace pane
