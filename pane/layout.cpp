@@ -84,9 +84,8 @@ void DisplayLines::rebuild(const QByteArray& bytes, const LineIndex& index,
     metrics_ = &metrics;
     width_ = width;
     count_ = 0;
+    countedLines_ = 0;
     checkpoints_.clear();
-    if (wrapping())
-        count(0);
 }
 
 bool DisplayLines::extend(const QByteArray& bytes, const LineIndex& index,
@@ -94,33 +93,51 @@ bool DisplayLines::extend(const QByteArray& bytes, const LineIndex& index,
 {
     if (bytes_ != &bytes || index_ != &index || metrics_ != &metrics)
         return false;
-    if (!wrapping())
+    if (!wrapping() || countedLines_ <= firstNewLine)
         return true;
     const qsizetype n = lineOf(index.start(firstNewLine));
     count_ = n;
+    countedLines_ = firstNewLine;
     checkpoints_.resize(std::size_t((n + kStride - 1) / kStride));
-    count(firstNewLine);
     return true;
 }
 
-void DisplayLines::count(qsizetype fromLine)
+bool DisplayLines::countMore(qsizetype bytes)
+{
+    if (!wrapping())
+        return true;
+    const LineIndex& index = *index_;
+    if (countedLines_ < index.count()) {
+        const qsizetype from = index.start(countedLines_);
+        const qsizetype last = index.lineOf(std::min(from + bytes, index.end(index.count() - 1)));
+        countUntil(std::max(last, countedLines_ + 1), -1);
+    }
+    return countedLines_ == index.count();
+}
+
+void DisplayLines::countUntil(qsizetype lines, qsizetype displayLines) const
 {
     const LineIndex& index = *index_;
-    for (qsizetype l = fromLine; l < index.count(); ++l) {
-        const qsizetype end = index.end(l);
-        qsizetype p = index.start(l);
+    lines = std::min(lines, index.count());
+    while (countedLines_ < lines && (displayLines < 0 || count_ < displayLines)) {
+        const qsizetype end = index.end(countedLines_);
+        qsizetype p = index.start(countedLines_);
         do {
             if (count_ % kStride == 0)
                 checkpoints_.push_back(p);
             ++count_;
             p = breakAfter(p, end);
         } while (p < end);
+        ++countedLines_;
     }
 }
 
 qsizetype DisplayLines::count() const
 {
-    return wrapping() ? count_ : index_ ? index_->count() : 1;
+    if (!wrapping())
+        return index_ ? index_->count() : 1;
+    countUntil(index_->count(), -1);
+    return count_;
 }
 
 DisplayLines::Line DisplayLines::line(qsizetype n) const
@@ -128,6 +145,8 @@ DisplayLines::Line DisplayLines::line(qsizetype n) const
     const LineIndex& index = *index_;
     if (!wrapping())
         return {index.start(n), index.end(n), n};
+    if (n >= count_)
+        countUntil(index.count(), n + 1);
     const qsizetype start = checkpoints_[std::size_t(n / kStride)];
     const qsizetype logical = index.lineOf(start);
     Line l{start, breakAfter(start, index.end(logical)), logical};
@@ -157,6 +176,7 @@ qsizetype DisplayLines::lineOf(qsizetype offset) const
     const LineIndex& index = *index_;
     if (!wrapping())
         return index.lineOf(offset);
+    countUntil(index.lineOf(offset) + 1, -1);
     const auto it = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), offset);
     qsizetype n = std::max<qsizetype>(0, qsizetype(it - checkpoints_.begin()) - 1) * kStride;
     Line l = line(n);
@@ -168,6 +188,17 @@ qsizetype DisplayLines::lineOf(qsizetype offset) const
         ++n;
     }
     return n;
+}
+
+DisplayLines::Line DisplayLines::lineAt(qsizetype offset) const
+{
+    const LineIndex& index = *index_;
+    const qsizetype logical = index.lineOf(offset);
+    const qsizetype lineEnd = index.end(logical);
+    Line l{index.start(logical), breakAfter(index.start(logical), lineEnd), logical};
+    while (l.end < lineEnd && l.end <= offset)
+        l = next(l);
+    return l;
 }
 
 std::int64_t lineWidth(const QByteArray& bytes, const LineIndex& index, const CharMetrics& metrics,

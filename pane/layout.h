@@ -43,6 +43,8 @@ private:
 // greedy breaker cuts them into at a width. A display line breaks after the last blank
 // or tab that fits; a word wider than the pane breaks between characters; blanks at the
 // break hang past the edge. Every display line holds at least one character.
+// While wrapping, the display lines are counted from the top of the text as far as a
+// question needs them, or ahead by countMore(); every answer is exact.
 class DisplayLines {
 public:
     struct Line {
@@ -51,21 +53,26 @@ public:
         qsizetype logical = 0;  // the line of the text it belongs to
     };
 
-    // width <= 0: no wrapping.
+    // width <= 0: no wrapping. Nothing is counted yet.
     void rebuild(const QByteArray& bytes, const LineIndex& index, const CharMetrics& metrics,
                  std::int64_t width);
-    // Lines added at the end: only they are broken. False when the cache cannot follow.
+    // Lines added at the end: only they are broken again. False when the cache cannot follow.
     bool extend(const QByteArray& bytes, const LineIndex& index, const CharMetrics& metrics,
                 qsizetype firstNewLine);
+    // Counts the display lines of about `bytes` more of the text; true once all are counted.
+    bool countMore(qsizetype bytes);
 
     bool wrapping() const { return width_ > 0; }
     std::int64_t width() const { return width_; }
+    // Counts what is left first.
     qsizetype count() const;
     Line line(qsizetype n) const;
     Line next(const Line& l) const;
     bool isLast(const Line& l) const;
     // The display line that shows offset; an offset at a break belongs to the line after.
     qsizetype lineOf(qsizetype offset) const;
+    // The same line itself, found by breaking its line of the text only: no counting.
+    Line lineAt(qsizetype offset) const;
 
 private:
     // Every kStride-th display line's start, so any line is found by breaking at most
@@ -73,14 +80,18 @@ private:
     static constexpr qsizetype kStride = 64;
 
     qsizetype breakAfter(qsizetype start, qsizetype lineEnd) const;
-    void count(qsizetype fromLine);
+    // Counts on until `lines` lines of the text or `displayLines` display lines are counted.
+    void countUntil(qsizetype lines, qsizetype displayLines) const;
 
     const QByteArray* bytes_ = nullptr;
     const LineIndex* index_ = nullptr;
     const CharMetrics* metrics_ = nullptr;
     std::int64_t width_ = 0;
-    qsizetype count_ = 0;
-    std::vector<qsizetype> checkpoints_;
+    // A cache that const questions complete: the display lines of the first countedLines_
+    // lines of the text.
+    mutable qsizetype count_ = 0;
+    mutable qsizetype countedLines_ = 0;
+    mutable std::vector<qsizetype> checkpoints_;
 };
 
 // Width of one line of the text, in 1/64 pixel.

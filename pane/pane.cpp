@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QHash>
 #include <QKeyEvent>
@@ -26,6 +27,9 @@ namespace {
 
 constexpr int kMarginX = 4;
 constexpr int kMarginY = 2;
+// The count after a resize runs in slices this long, so input and painting go on.
+constexpr int kSliceMs = 8;
+constexpr qsizetype kSliceStepBytes = 256 * 1024;
 
 // "돋움" where the system has it, otherwise another installed font that covers Hangul.
 QFont paneFont()
@@ -85,6 +89,8 @@ TextPane::TextPane(QWidget* parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(20);
+    counter_.setInterval(0);
+    connect(&counter_, &QTimer::timeout, this, &TextPane::countSlice);
     textChanged();
 }
 
@@ -128,6 +134,7 @@ void TextPane::addLine(QByteArray line)
 
 void TextPane::textChanged()
 {
+    forgetPendingTop();
     linesValid_ = false;
     forgetWidths();
     anchor_ = cursor_ = 0;
@@ -194,7 +201,9 @@ void TextPane::setWordWrap(bool on)
 {
     if (on == wrap_)
         return;
-    const qsizetype topOffset = lines().line(std::min(topLine(), lines().count() - 1)).start;
+    const qsizetype topOffset =
+        topPending_ ? topOffset_ : lines().line(std::min(topLine(), lines().count() - 1)).start;
+    forgetPendingTop();
     wrap_ = on;
     linesValid_ = false;
     setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
@@ -237,8 +246,14 @@ void TextPane::updateScrollBars()
 {
     const DisplayLines& d = lines();
     const int vis = visibleLines();
+    const bool settling = topPending_;
+    forgetPendingTop();
     verticalScrollBar()->setRange(0, clampInt(d.count() - vis));
     verticalScrollBar()->setPageStep(vis);
+    if (settling) {
+        verticalScrollBar()->setValue(clampInt(d.lineOf(topOffset_)));
+        emit linesCounted();
+    }
     if (wrap_) {
         horizontalScrollBar()->setRange(0, 0);
         return;
@@ -251,18 +266,57 @@ void TextPane::updateScrollBars()
 void TextPane::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    // Re-wrapping keeps the line at the top in view.
-    if (wrap_ && linesValid_ && lines_.width() != std::int64_t(wrapWidth()) * 64) {
-        const qsizetype topOffset = lines_.line(topLine()).start;
-        relayout();
-        verticalScrollBar()->setValue(clampInt(lines().lineOf(topOffset)));
+    // Re-wrapping keeps the line at the top in view. Only the lines on screen are broken
+    // now: counting a whole novel's display lines on every step of dragging the window's
+    // edge would make it stutter, so the rest are counted between events.
+    const std::int64_t width = std::int64_t(wrapWidth()) * 64;
+    if (wrap_ && linesValid_ && (topPending_ || lines_.width() != width)) {
+        if (lines_.width() != width) {
+            const qsizetype topOffset = topPending_ ? topOffset_ : lines_.line(topLine()).start;
+            lines_.rebuild(bytes_, index_, *metrics_, width);
+            topOffset_ = lines_.lineAt(topOffset).start;
+            topPending_ = true;
+        }
+        verticalScrollBar()->setPageStep(visibleLines());
+        counter_.start();
+        viewport()->update();
         return;
     }
     relayout();
 }
 
-void TextPane::scrollContentsBy(int, int)
+void TextPane::countSlice()
 {
+    lines();
+    QElapsedTimer slice;
+    slice.start();
+    while (!lines_.countMore(kSliceStepBytes)) {
+        if (slice.elapsed() >= kSliceMs)
+            return;
+    }
+    counter_.stop();
+    relayout();
+}
+
+void TextPane::forgetPendingTop()
+{
+    topPending_ = false;
+    counter_.stop();
+}
+
+qsizetype TextPane::topLine() const
+{
+    return topPending_ ? lines().lineOf(topOffset_) : verticalScrollBar()->value();
+}
+
+void TextPane::scrollContentsBy(int, int dy)
+{
+    // A scroll while the count runs moves on from the line at the top, whose number is
+    // known once counted.
+    if (topPending_) {
+        updateScrollBars();
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - dy);
+    }
     viewport()->update();
 }
 
@@ -364,7 +418,7 @@ void TextPane::scrollToTop()
 
 void TextPane::ensureVisible(qsizetype offset)
 {
-    if (!held_)
+    if (!held_ || topPending_)
         updateScrollBars();
     const DisplayLines& d = lines();
     const qsizetype n = d.lineOf(offset);
@@ -470,12 +524,24 @@ void TextPane::paintEvent(QPaintEvent* event)
     const DisplayLines& d = lines();
     const int lh = lineHeight();
     const QRect area = event->rect();
-    const qsizetype first = topLine() + std::max(0, (area.top() - kMarginY) / lh);
-    if (first >= d.count())
-        return;
+    // Right after a resize the line at the top is found from its start, without the count.
+    DisplayLines::Line first;
+    if (topPending_) {
+        first = d.lineAt(topOffset_);
+    } else {
+        if (topLine() >= d.count())
+            return;
+        first = d.line(topLine());
+    }
+    const int skip = std::max(0, (area.top() - kMarginY) / lh);
+    for (int i = 0; i < skip; ++i) {
+        if (d.isLast(first))
+            return;
+        first = d.next(first);
+    }
     PaintView view;
-    view.first = d.line(first);
-    view.top = kMarginY + int(first - topLine()) * lh;
+    view.first = first;
+    view.top = kMarginY + skip * lh;
     view.bottom = area.bottom();
     view.marginX = kMarginX;
     view.lineHeight = lh;
@@ -493,8 +559,11 @@ void TextPane::paintEvent(QPaintEvent* event)
     bool widened = false;
     for (qsizetype l = firstShown; l <= lastShown; ++l)
         widened |= noteWidth(l);
+    // Queued, so it may find the pane wrapped and counting by then: that count sets the
+    // scroll bars when it is done.
     if (widened)
-        QMetaObject::invokeMethod(this, &TextPane::updateScrollBars, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { if (!topPending_) updateScrollBars(); }, Qt::QueuedConnection);
 }
 
 // Keyboard and mouse

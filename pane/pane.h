@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -36,6 +37,7 @@ public:
     void addLine(QByteArray line);
 
     // Lines of the text, an empty last line not counted; while wrapping, display lines.
+    // Always exact: display lines still being counted are counted first.
     qsizetype lineCount() const;
 
     // On: wrap at the pane's width with the vertical scroll bar only. Off: no wrapping,
@@ -62,7 +64,7 @@ public:
     // The caret: the end of the selection that moves, in bytes.
     qsizetype cursorPosition() const { return cursor_; }
     // The first display line at the top of the pane.
-    qsizetype topLine() const { return verticalScrollBar()->value(); }
+    qsizetype topLine() const;
     // Width that lines wrap at, in pixels.
     int wrapWidth() const;
 
@@ -78,6 +80,9 @@ public:
 
 signals:
     void selectionChanged();
+    // A resize re-wraps the lines on screen at once and counts the rest between events;
+    // then the vertical scroll bar covers them all and this is sent.
+    void linesCounted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,6 +103,8 @@ private:
     void relayout();
     const DisplayLines& lines() const;
     void updateScrollBars();
+    void countSlice();
+    void forgetPendingTop();
     void forgetWidths();
     bool noteWidth(qsizetype line) const;
     void moveCursor(qsizetype to, bool extend);
@@ -118,6 +125,11 @@ private:
     mutable bool linesValid_ = false;
     mutable std::int64_t widest_ = 0;  // of the lines measured so far, in 1/64 pixel
     mutable std::vector<bool> measured_;
+    // While the display lines are counted after a resize, the line at the top is known by
+    // its start only; the scroll bar's range and value follow once the count is done.
+    bool topPending_ = false;
+    qsizetype topOffset_ = 0;
+    QTimer counter_;
     bool wrap_ = false;
     int held_ = 0;
     qsizetype anchor_ = 0;

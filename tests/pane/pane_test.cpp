@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -196,6 +197,60 @@ TEST(PaneGeometry, ClicksFindEveryCharacterAndTabsReachTheirStops)
             EXPECT_GT(pane->lineCount(), 12);
         }
     }
+}
+
+// A resize re-wraps only what is on screen and counts the rest between events. What shows
+// must be exact at once, and so must every count read before the rest is counted.
+TEST(PaneWrap, ResizeShowsTheTopLineAtOnceAndCountsTheRestBetweenEvents)
+{
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += cp(QString(u"%1번째 문단은 여러 줄로 접혀 보인다 "_qs).arg(i).repeated(i % 7 + 1)) + "\r\n";
+    auto pane = makePane(300, 200);
+    pane->show();
+    pane->setText(text);
+    pane->setWordWrap(true);
+    const qsizetype mark = text.indexOf(cp(u"1500번째"_qs));
+    pane->setSelection(mark, 0);
+    pane->ensureSelectionEndVisible();
+    const qsizetype topOffset = pane->offsetAt(QPoint(1, 3));
+
+    QSignalSpy counted(pane.get(), &TextPane::linesCounted);
+    pane->resize(220, 200);
+    auto fresh = makePane(220, 200);
+    fresh->show();
+    fresh->setText(text);
+    fresh->setWordWrap(true);
+    ASSERT_EQ(counted.count(), 0) << "the resize counted everything before returning";
+
+    // The line that was at the top is still there, broken at the new width and drawn as a
+    // pane of that width draws it.
+    const int row = pane->characterRect(topOffset).top();
+    EXPECT_LT(row, pane->characterRect(0).height() + 2) << "the old top line left the top";
+    fresh->verticalScrollBar()->setValue(int((fresh->characterRect(topOffset).top() - row) / fresh->characterRect(0).height()));
+    EXPECT_EQ(pane->characterRect(topOffset), fresh->characterRect(topOffset));
+    EXPECT_EQ(pane->topLine(), fresh->topLine());
+    EXPECT_TRUE(pane->viewport()->grab().toImage() == fresh->viewport()->grab().toImage());
+    // Read before the count is done, the line count is already exact.
+    EXPECT_EQ(pane->lineCount(), fresh->lineCount());
+    EXPECT_EQ(counted.count(), 0);
+
+    // Once counted, the scroll bar covers every display line and still shows the same top.
+    ASSERT_TRUE(counted.count() > 0 || counted.wait(30000));
+    EXPECT_EQ(pane->verticalScrollBar()->maximum(), fresh->verticalScrollBar()->maximum());
+    EXPECT_EQ(pane->verticalScrollBar()->value(), fresh->topLine());
+    EXPECT_EQ(pane->topLine(), fresh->topLine());
+
+    // A scroll that comes before the count is done moves on from the line at the top.
+    pane->resize(260, 200);
+    fresh->resize(260, 200);
+    EXPECT_EQ(counted.count(), 1);
+    const qsizetype before = pane->topLine();
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->value() + 3);
+    EXPECT_EQ(pane->topLine(), before + 3);
+    EXPECT_EQ(pane->verticalScrollBar()->value(), before + 3);
+    EXPECT_EQ(pane->verticalScrollBar()->maximum() + pane->verticalScrollBar()->pageStep(), pane->lineCount() + 1);
+    EXPECT_EQ(counted.count(), 2);
 }
 
 TEST(PaneSelection, ByteOffsetsWithHangulBeforeAndCrLfBetween)
