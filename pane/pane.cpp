@@ -287,6 +287,7 @@ void TextPane::resizeEvent(QResizeEvent* event)
 
 void TextPane::countSlice()
 {
+    // Picks up a width the pane took while hidden before counting on.
     lines();
     QElapsedTimer slice;
     slice.start();
