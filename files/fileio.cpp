@@ -1,6 +1,6 @@
 #include "files/fileio.h"
 
-#include "files/loadrules.h"
+#include "text/loadrules.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
@@ -79,7 +79,7 @@ QByteArray loadText(const QString& path, qsizetype capacity)
     // Pages of the buffer that the text does not reach are never touched.
     QByteArray text(raw.size() * 2, Qt::Uninitialized);
     platform::preferLargePages(text.data(), std::size_t(text.size()));
-    text.resize(qsizetype(applyLoadRulesInto(std::string_view(raw.constData(), raw.size()), text.data())));
+    text.resize(qsizetype(text::applyLoadRulesInto(std::string_view(raw.constData(), raw.size()), text.data())));
     // Line breaks may double the size: the pane takes no more than its capacity.
     if (text.size() > capacity)
         throw platform::UserError::memoCapacity();

@@ -5,7 +5,7 @@
 #include "tests/support/realfiles.h"
 
 #include "files/fileio.h"
-#include "files/loadrules.h"
+#include "text/loadrules.h"
 #include "app/pane.h"
 #include "tests/support/testfiles.h"
 
@@ -323,7 +323,7 @@ TEST_P(HostileContent, LoadConvertAndSaveKeepEveryByteTheRulesLeave)
     const QByteArray raw = GetParam().bytes;
     const QString source = write("x.txt", raw);
     open(source);
-    const std::string loaded = files::applyLoadRules(std::string_view(raw.constData(), raw.size()));
+    const std::string loaded = text::applyLoadRules(std::string_view(raw.constData(), raw.size()));
     EXPECT_EQ(form->Memo1->text(), QByteArray::fromStdString(loaded));
     EXPECT_TRUE(dialogs().errors().isEmpty());
     if (GetParam().status) {

@@ -7,7 +7,7 @@
 #include "tests/support/realfiles.h"
 
 #include "files/fileio.h"
-#include "files/loadrules.h"
+#include "text/loadrules.h"
 #include "convert/reference.h"
 
 #include <QAction>
@@ -65,7 +65,7 @@ protected:
             return;
         }
         if (wasOpening && suffix.startsWith(QStringLiteral("- [")))
-            loaded = files::applyLoadRules(std::string_view(opening.constData(), opening.size()));
+            loaded = text::applyLoadRules(std::string_view(opening.constData(), opening.size()));
         wasOpening = false;
         if (suffix.endsWith(QStringLiteral("] 변환시작"))) {
             const quill::Conversion run = quill::reference::convert(loaded, form->readOptions());

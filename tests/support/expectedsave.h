@@ -4,7 +4,7 @@
 #pragma once
 
 #include "convert/convert.h"
-#include "files/loadrules.h"
+#include "text/loadrules.h"
 #include "convert/reference.h"
 
 #include <QByteArray>
@@ -17,7 +17,7 @@ namespace testsupport {
 
 inline QByteArray expectedSave(const QByteArray& raw, const quill::Options& options = {})
 {
-    const std::string text = files::applyLoadRules(std::string_view(raw.constData(), raw.size()));
+    const std::string text = text::applyLoadRules(std::string_view(raw.constData(), raw.size()));
     const quill::Conversion run = quill::reference::convert(text, options);
     EXPECT_TRUE(run.ok()) << "the text is refused: nothing would be saved";
     if (!run.ok())
