@@ -11,7 +11,7 @@
 #include "app/pane.h"
 #include "platform/paths.h"
 #include "resources/pictures.h"
-#include "app/version.h"
+#include "resources/version.h"
 
 #include <QApplication>
 #include <QCheckBox>

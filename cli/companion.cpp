@@ -5,7 +5,7 @@
 #include "files/fileio.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
-#include "app/version.h"
+#include "resources/version.h"
 
 #include <QFile>
 
