@@ -5,7 +5,6 @@
 #include "convert/convert.h"
 #include "tests/support/expectedsave.h"
 #include "text/loadrules.h"
-#include "convert/reference.h"
 
 #include <QDir>
 #include <QFile>
@@ -241,7 +240,7 @@ TEST_F(Companion, SameAsTheWindowForRandomTextsAndOptions)
 
         const Outcome r = run(arguments);
         const std::string source = text::applyLoadRules(raw.toStdString());
-        const quill::Conversion expected = quill::reference::convert(source, options);
+        const files::Result expected = testsupport::referenceResult(source, options);
         const QString target = path(QStringLiteral("[S]r%1.txt").arg(round));
         const std::string name = QStringLiteral("r%1.txt").arg(round).toStdString();
         if (!expected.ok()) {
@@ -251,9 +250,8 @@ TEST_F(Companion, SameAsTheWindowForRandomTextsAndOptions)
             continue;
         }
         ASSERT_EQ(r.status, cli::kAllWritten) << r.err;
-        const QByteArray pane = QByteArray::fromStdString(expected.result + "\r\n");
-        ASSERT_EQ(readBytes(target), pane);
-        ASSERT_EQ(r.out, quill::sizeReport(name, source.size(), std::size_t(pane.size())) + "\n");
+        ASSERT_EQ(readBytes(target), expected.text);
+        ASSERT_EQ(r.out, quill::sizeReport(name, source.size(), std::size_t(expected.text.size())) + "\n");
     }
 }
 

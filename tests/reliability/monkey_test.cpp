@@ -8,7 +8,6 @@
 
 #include "files/fileio.h"
 #include "text/loadrules.h"
-#include "convert/reference.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,9 +67,9 @@ protected:
             loaded = text::applyLoadRules(std::string_view(opening.constData(), opening.size()));
         wasOpening = false;
         if (suffix.endsWith(QStringLiteral("] 변환시작"))) {
-            const quill::Conversion run = quill::reference::convert(loaded, form->readOptions());
+            const files::Result run = testsupport::referenceResult(loaded, form->readOptions());
             EXPECT_TRUE(run.ok());
-            converted = QByteArray::fromStdString(run.result) + "\r\n";
+            converted = run.text;
             ++conversions;
         }
     }
