@@ -137,4 +137,7 @@ private:
     void wireHandlers();
 
     QLabel* statusLabel_ = nullptr;  // the status bar's single text
+    // Where the open and save dialogs start: the path chosen last in each.
+    QString lastOpenPath_;
+    QString lastSavePath_;
 };

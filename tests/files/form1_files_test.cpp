@@ -56,6 +56,7 @@ TEST_F(FileCommands, OpenLoadsWithItsTitlesAndRemembersThePath)
     ASSERT_EQ(dialogs().shown.size(), 1u);
     EXPECT_EQ(dialogs().shown[0].title, QStringLiteral("편집할 텍스트를 열어주십시오."));
     EXPECT_EQ(dialogs().shown[0].text, QStringLiteral("텍스트 파일 (*.txt)"));
+    EXPECT_EQ(dialogs().shown[0].start, QString()) << "a new window starts with no path";
     EXPECT_TRUE(titles.isEmpty());
 
     // Any name loads, whatever its extension.

@@ -1,5 +1,8 @@
 #include "tests/support/fakedialogs.h"
 
+#include <QDialog>
+#include <QUrl>
+
 namespace testsupport {
 
 std::optional<QString> FakeDialogs::openFile(QWidget*, const QString& title, const QString& filter,
@@ -43,6 +46,26 @@ void FakeDialogs::error(QWidget*, const QString& text)
     shown.push_back({QStringLiteral("error"), {}, text, {}});
 }
 
+int FakeDialogs::runModal(QDialog& dialog)
+{
+    shown.push_back({QStringLiteral("modal"), dialog.windowTitle(), {}, {}});
+    return modalAnswer ? modalAnswer(dialog) : 0;
+}
+
+void FakeDialogs::openLink(const QUrl& url)
+{
+    shown.push_back({QStringLiteral("link"), {}, url.toString(), {}});
+}
+
+QStringList FakeDialogs::links() const
+{
+    QStringList list;
+    for (const Shown& s : shown)
+        if (s.kind == QLatin1String("link"))
+            list << s.text;
+    return list;
+}
+
 QStringList FakeDialogs::errors() const
 {
     QStringList list;
@@ -56,6 +79,7 @@ void FakeDialogs::reset()
 {
     fileAnswers.clear();
     confirmAnswers.clear();
+    modalAnswer = {};
     shown.clear();
 }
 
