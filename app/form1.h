@@ -5,6 +5,7 @@
 #pragma once
 
 #include "convert/convert.h"
+#include "files/fileio.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -125,6 +126,9 @@ public:
 
     // The file load shared by the open command and the batch (form1_files.cpp).
     void loadFile(const QString& path);
+
+    // What both saves write through; tests put a device there that fails part-way.
+    files::WriteThrough writeThrough;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -88,7 +88,7 @@ void TForm1::N3Click()
         return;
     }
     const QString target = files::simpleSaveTarget(state.currentFilePath);
-    files::writeFile(target, Memo2->text());
+    files::writeFile(target, Memo2->text(), writeThrough);
     const QString saved = files::savedTitleSuffix(platform::fileNameOf(target));
     setTitleSuffix(saved);
     if (CheckBox11->isChecked() && files::deleteFile(state.currentFilePath))
@@ -105,7 +105,7 @@ void TForm1::N4Click()
     if (!path)
         return;
     lastSavePath_ = *path;
-    files::writeFile(*path, Memo2->text());
+    files::writeFile(*path, Memo2->text(), writeThrough);
     setTitleSuffix(files::savedTitleSuffix(platform::fileNameOf(*path)));
 }
 

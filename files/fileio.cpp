@@ -14,17 +14,6 @@
 namespace files {
 namespace {
 
-qint64 writeAll(QIODevice& device, const QByteArray& bytes)
-{
-    return device.write(bytes);
-}
-
-WriteFn& writeFn()
-{
-    static WriteFn fn = writeAll;
-    return fn;
-}
-
 QString causeOf(const QFileDevice& file)
 {
     return platform::causeText(file.errorString());
@@ -59,12 +48,20 @@ QByteArray readUpTo(QFile& file, const QString& path, qsizetype capacity)
     return raw;
 }
 
-void writeDirectly(const QString& path, const QByteArray& bytes)
+// True when every byte reached the device (through the test's device, if there is one).
+bool writeAll(QFileDevice& file, const QByteArray& bytes, const WriteThrough& through)
+{
+    const std::unique_ptr<QIODevice> front = through ? through(file) : nullptr;
+    QIODevice& device = front ? *front : file;
+    return device.write(bytes) == bytes.size();
+}
+
+void writeDirectly(const QString& path, const QByteArray& bytes, const WriteThrough& through)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw platform::UserError::cannotCreate(path, causeOf(file));
-    if (writeFn()(file, bytes) != bytes.size() || !file.flush())
+    if (!writeAll(file, bytes, through) || !file.flush())
         throw platform::UserError::streamWrite();
 }
 
@@ -86,17 +83,17 @@ QByteArray loadText(const QString& path, qsizetype capacity)
     return text;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void writeFile(const QString& path, const QByteArray& bytes, const WriteThrough& through)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        writeDirectly(path, bytes);
+        writeDirectly(path, bytes, through);
         return;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw platform::UserError::cannotCreate(path, causeOf(file));
-    if (writeFn()(file, bytes) != bytes.size()) {
+    if (!writeAll(file, bytes, through)) {
         file.cancelWriting();
         throw platform::UserError::streamWrite();
     }
@@ -127,11 +124,6 @@ bool deleteFile(const QString& path)
 bool isExistingFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-void setWriteFn(WriteFn fn)
-{
-    writeFn() = fn ? std::move(fn) : WriteFn(writeAll);
 }
 
 }  // namespace files

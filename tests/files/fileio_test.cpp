@@ -1,4 +1,5 @@
 // Reading and writing real files in a temporary folder.
+#include "tests/support/faildevice.h"
 #include "tests/support/testfiles.h"
 #include "files/fileio.h"
 #include "platform/usererror.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -20,6 +22,7 @@
 namespace {
 
 using testsupport::entries;
+using testsupport::FailDevice;
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
@@ -123,28 +126,30 @@ TEST(WriteFile, UncreatableTargetNamesPathAndSystemCause)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
-class FailingWrite : public testing::Test {
-protected:
-    void TearDown() override { files::setWriteFn({}); }
-};
+// A device in front of the file that lets `limit` bytes through.
+files::WriteThrough failingAfter(qint64 limit)
+{
+    return [limit](QFileDevice& file) { return std::make_unique<FailDevice>(file, limit); };
+}
 
-TEST_F(FailingWrite, ShortWriteLeavesOldTargetAndNoPartialFile)
+TEST(FailingWrite, ShortWriteLeavesOldTargetAndNoPartialFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("[S]a.txt"));
     writeBytes(path, "old result\r\n");
-    files::setWriteFn([](QIODevice& device, const QByteArray& bytes) {
-        return device.write(bytes.left(bytes.size() / 2));
-    });
-    EXPECT_EQ(errorText([&] { files::writeFile(path, QByteArray(4096, 'x')); }),
+    EXPECT_EQ(errorText([&] { files::writeFile(path, QByteArray(4096, 'x'), failingAfter(2048)); }),
               QStringLiteral("Stream write error"));
     EXPECT_EQ(readBytes(path), QByteArray("old result\r\n"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("[S]a.txt")});
 
-    files::setWriteFn([](QIODevice&, const QByteArray&) { return qint64(-1); });
     const QString fresh = dir.filePath(QStringLiteral("[S]b.txt"));
-    EXPECT_EQ(errorText([&] { files::writeFile(fresh, "abc"); }), QStringLiteral("Stream write error"));
+    EXPECT_EQ(errorText([&] { files::writeFile(fresh, "abc", failingAfter(0)); }),
+              QStringLiteral("Stream write error"));
     EXPECT_FALSE(QFileInfo::exists(fresh));
+
+    // Exactly as many bytes as the device lets through: the save is whole.
+    files::writeFile(path, "abc", failingAfter(3));
+    EXPECT_EQ(readBytes(path), QByteArray("abc"));
 }
 
 // A full disk for real: needs the right to mount, which CI's root has and a container may not.

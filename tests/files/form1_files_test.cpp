@@ -4,6 +4,7 @@
 
 #include "files/fileio.h"
 #include "app/pane.h"
+#include "tests/support/faildevice.h"
 #include "tests/support/printqstring.h"
 #include "tests/support/testfiles.h"
 
@@ -34,10 +35,12 @@ protected:
         prefix = form->state.titlePrefix;
         QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(),
                          [this](const QString& t) { titles << t.mid(prefix.size()); });
-        files::setWriteFn([this](QIODevice& device, const QByteArray& bytes) {
-            writes << QFileInfo(static_cast<QFileDevice&>(device).fileName()).fileName();
-            return failWrites ? device.write(bytes.left(bytes.size() / 2)) : device.write(bytes);
-        });
+        form->writeThrough = [this](QFileDevice& file) {
+            writes << QFileInfo(file.fileName()).fileName();
+            // Half of the worked example's result gets through.
+            return std::make_unique<testsupport::FailDevice>(
+                file, failWrites ? kWorkedExampleSaved.size() / 2 : testsupport::FailDevice::kNever);
+        };
     }
 
     QString file(const QString& name, const QByteArray& bytes = kNovel) { return write(name, bytes); }

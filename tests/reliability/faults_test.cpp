@@ -7,6 +7,7 @@
 #include "files/fileio.h"
 #include "text/loadrules.h"
 #include "app/pane.h"
+#include "tests/support/faildevice.h"
 #include "tests/support/testfiles.h"
 
 #include <QAction>
@@ -85,13 +86,13 @@ TEST_P(DiskFills, SaveFailsWholeAndTheSourceStays)
                          << "); the write seam variant covers the part-way failure";
     } else {
         ASSERT_TRUE(QDir().mkpath(folder));
-        // Half the bytes reach the disk, then the device reports the rest unwritten.
-        files::setWriteFn([](QIODevice& device, const QByteArray& bytes) -> qint64 {
-            if (QFileInfo(static_cast<QFileDevice&>(device).fileName()).fileName() != u"[S]big.txt")
-                return device.write(bytes);
-            device.write(bytes.left(bytes.size() / 2));
-            return -1;
-        });
+        // The first 8 KiB of the big result reach the disk, then the device reports the rest
+        // unwritten.
+        form->writeThrough = [](QFileDevice& file) {
+            const bool big = QFileInfo(file.fileName()).fileName() == u"[S]big.txt";
+            return std::make_unique<testsupport::FailDevice>(
+                file, big ? 8 * 1024 : testsupport::FailDevice::kNever);
+        };
     }
 
     QByteArray big;
