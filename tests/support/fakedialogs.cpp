@@ -57,22 +57,23 @@ void FakeDialogs::openLink(const QUrl& url)
     shown.push_back({QStringLiteral("link"), {}, url.toString(), {}});
 }
 
-QStringList FakeDialogs::links() const
+QStringList FakeDialogs::textsOf(QLatin1String kind) const
 {
     QStringList list;
     for (const Shown& s : shown)
-        if (s.kind == QLatin1String("link"))
+        if (s.kind == kind)
             list << s.text;
     return list;
 }
 
 QStringList FakeDialogs::errors() const
 {
-    QStringList list;
-    for (const Shown& s : shown)
-        if (s.kind == QLatin1String("error"))
-            list << s.text;
-    return list;
+    return textsOf(QLatin1String("error"));
+}
+
+QStringList FakeDialogs::links() const
+{
+    return textsOf(QLatin1String("link"));
 }
 
 void FakeDialogs::reset()

@@ -41,6 +41,9 @@ public:
     QStringList errors() const;
     QStringList links() const;  // the links opened, in order
     void reset();
+
+private:
+    QStringList textsOf(QLatin1String kind) const;
 };
 
 FakeDialogs& fakeDialogs();
