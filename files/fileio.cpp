@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace files {
 namespace {
@@ -17,6 +18,13 @@ namespace {
 QString causeOf(const QFileDevice& file)
 {
     return platform::causeText(file.errorString());
+}
+
+// The permission bits, not access(): a file nobody may write is read-only, for root too.
+bool isReadOnly(const QFileInfo& info)
+{
+    constexpr auto kWritable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !(info.permissions() & kWritable);
 }
 
 // Reads into one buffer sized from the file; a pipe or a file that grows meanwhile still
@@ -90,6 +98,9 @@ void writeFile(const QString& path, const QByteArray& bytes, const WriteThrough&
         writeDirectly(path, bytes, through);
         return;
     }
+    // Replacing the file through a new one would bypass its permissions.
+    if (info.exists() && (isReadOnly(info) || !info.isWritable()))
+        throw platform::UserError::cannotCreate(path, platform::causeText(qt_error_string(EACCES)));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw platform::UserError::cannotCreate(path, causeOf(file));
@@ -112,11 +123,7 @@ QString simpleSaveTarget(const QString& sourcePath)
 bool deleteFile(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    // The permission bits, not access(): a file nobody may write is read-only, for root too.
-    constexpr auto kWritable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (!(info.permissions() & kWritable))
+    if (!info.isFile() || isReadOnly(info))
         return false;
     return QFile::remove(path);
 }

@@ -126,6 +126,23 @@ TEST(WriteFile, UncreatableTargetNamesPathAndSystemCause)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
+// Root may write any file, but a file without a write permission bit is read-only to the
+// saves as well as to the deletion: it is refused, for every user alike.
+TEST(WriteFile, ReadOnlyTargetIsRefusedAndKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("[S]a.txt"));
+    writeBytes(path, "old result\r\n");
+    for (const auto permissions : {QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+                                   QFileDevice::Permissions(QFileDevice::ReadOwner)}) {
+        ASSERT_TRUE(QFile::setPermissions(path, permissions));
+        EXPECT_EQ(errorText([&] { files::writeFile(path, "new result\r\n"); }),
+                  QStringLiteral("Cannot create file \"%1\". Permission denied").arg(path));
+        EXPECT_EQ(readBytes(path), QByteArray("old result\r\n"));
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("[S]a.txt")});
+    }
+}
+
 // A device in front of the file that lets `limit` bytes through.
 files::WriteThrough failingAfter(qint64 limit)
 {

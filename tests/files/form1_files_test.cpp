@@ -236,6 +236,29 @@ TEST_F(FileCommands, FailedSaveKeepsTargetTitleAndSource)
     EXPECT_EQ(form->windowTitle(), before);
 }
 
+// Also when the tests run as root, who could write the file anyway.
+TEST_F(FileCommands, ReadOnlyTargetShowsTheErrorAndKeepsTargetTitleAndSource)
+{
+    form->CheckBox10->setChecked(false);
+    form->CheckBox11->setChecked(true);
+    const QString source = file(QStringLiteral("a.txt"));
+    const QString target = file(QStringLiteral("[S]a.txt"), "old result\r\n");
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    open(source);
+    form->ALButton2->click();
+    const QString before = form->windowTitle();
+
+    form->N3->trigger();
+    dialogs().fileAnswers.push_back(target);
+    form->N4->trigger();
+    const QString error = QStringLiteral("Cannot create file \"%1\". Permission denied.").arg(target);
+    EXPECT_EQ(dialogs().errors(), QStringList({error, error}));
+    EXPECT_EQ(contents(target), QByteArray("old result\r\n"));
+    EXPECT_EQ(form->windowTitle(), before);
+    EXPECT_EQ(contents(source), kNovel);
+    EXPECT_TRUE(writes.isEmpty());
+}
+
 TEST_F(FileCommands, SaveAsReplacesWithoutAskingAndKeepsState)
 {
     form->CheckBox10->setChecked(false);
