@@ -102,8 +102,15 @@ void writeFile(const QString& path, const QByteArray& bytes, const WriteThrough&
     if (info.exists() && (isReadOnly(info) || !info.isWritable()))
         throw platform::UserError::cannotCreate(path, platform::causeText(qt_error_string(EACCES)));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        // The folder takes no temporary file, but the target itself may still be written:
+        // in place, no longer atomic, and a failed write leaves the part written.
+        if (info.exists()) {
+            writeDirectly(path, bytes, through);
+            return;
+        }
         throw platform::UserError::cannotCreate(path, causeOf(file));
+    }
     if (!writeAll(file, bytes, through)) {
         file.cancelWriting();
         throw platform::UserError::streamWrite();

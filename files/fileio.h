@@ -26,7 +26,8 @@ using WriteThrough = std::function<std::unique_ptr<QIODevice>(QFileDevice& file)
 
 // Writes the bytes completely or not at all: through a temporary file in the target's
 // folder that replaces the target only when complete. An existing target that is not a
-// regular file (a device, a pipe) is written directly. An existing file that is read-only
+// regular file (a device, a pipe), or one in a folder that takes no new file, is written
+// directly. An existing file that is read-only
 // (no write permission bit, also for root) is refused with "Cannot create file". Fewer
 // bytes taken than given fail with "Stream write error".
 void writeFile(const QString& path, const QByteArray& bytes, const WriteThrough& through = {});

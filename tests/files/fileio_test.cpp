@@ -1,5 +1,6 @@
 // Reading and writing real files in a temporary folder.
 #include "tests/support/faildevice.h"
+#include "tests/support/lockedfolder.h"
 #include "tests/support/testfiles.h"
 #include "files/fileio.h"
 #include "platform/usererror.h"
@@ -167,6 +168,35 @@ TEST(FailingWrite, ShortWriteLeavesOldTargetAndNoPartialFile)
     // Exactly as many bytes as the device lets through: the save is whole.
     files::writeFile(path, "abc", failingAfter(3));
     EXPECT_EQ(readBytes(path), QByteArray("abc"));
+}
+
+// The temporary file cannot be made beside the target, but the target may be written: it is
+// replaced in place. A target not there yet cannot be created.
+TEST(WriteFile, TargetInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    const QString target = folder + QStringLiteral("/[S]a.txt");
+    const QString fresh = folder + QStringLiteral("/[S]b.txt");
+    writeBytes(target, "old result\r\n");
+    const testsupport::LockedFolder locked(folder, {target});
+    if (!locked.ready())
+        GTEST_SKIP() << locked.why();
+
+    files::writeFile(target, "new result\r\n");
+    EXPECT_EQ(readBytes(target), QByteArray("new result\r\n"));
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("[S]a.txt")});
+
+    const QString refused = errorText([&] { files::writeFile(fresh, "x"); });
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(fresh))) << refused.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+
+    // In place a failed write can no longer keep the old file: the part written stays.
+    EXPECT_EQ(errorText([&] { files::writeFile(target, QByteArray(4096, 'x'), failingAfter(100)); }),
+              QStringLiteral("Stream write error"));
+    EXPECT_EQ(readBytes(target), QByteArray(100, 'x'));
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("[S]a.txt")});
 }
 
 // A full disk for real: needs the right to mount, which CI's root has and a container may not.

@@ -5,6 +5,7 @@
 #include "files/fileio.h"
 #include "app/pane.h"
 #include "tests/support/faildevice.h"
+#include "tests/support/lockedfolder.h"
 #include "tests/support/printqstring.h"
 #include "tests/support/testfiles.h"
 
@@ -257,6 +258,38 @@ TEST_F(FileCommands, ReadOnlyTargetShowsTheErrorAndKeepsTargetTitleAndSource)
     EXPECT_EQ(form->windowTitle(), before);
     EXPECT_EQ(contents(source), kNovel);
     EXPECT_TRUE(writes.isEmpty());
+}
+
+// The folder takes no temporary file, the old result may still be written: it is replaced
+// in place. The source stays where it cannot be deleted, and a failed write still shows.
+TEST_F(FileCommands, TargetInAFolderThatTakesNoNewFileIsReplaced)
+{
+    form->CheckBox10->setChecked(false);
+    form->CheckBox11->setChecked(true);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    const QString source = file(QStringLiteral("locked/a.txt"));
+    const QString target = file(QStringLiteral("locked/[S]a.txt"), "old result\r\n");
+    const testsupport::LockedFolder locked(path(QStringLiteral("locked")), {target});
+    if (!locked.ready())
+        GTEST_SKIP() << locked.why();
+    open(source);
+    form->ALButton2->click();
+    const QString converted = form->windowTitle();
+
+    failWrites = true;
+    form->N3->trigger();
+    EXPECT_EQ(dialogs().errors(), QStringList{"Stream write error."});
+    EXPECT_EQ(form->windowTitle(), converted);
+    EXPECT_EQ(contents(source), kNovel);
+
+    failWrites = false;
+    dialogs().reset();
+    form->N3->trigger();
+    EXPECT_TRUE(dialogs().errors().isEmpty());
+    EXPECT_EQ(contents(target), kWorkedExampleSaved);
+    EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다."));
+    EXPECT_EQ(contents(source), kNovel);
+    EXPECT_EQ(entries(path(QStringLiteral("locked"))), QStringList({QStringLiteral("[S]a.txt"), QStringLiteral("a.txt")}));
 }
 
 TEST_F(FileCommands, SaveAsReplacesWithoutAskingAndKeepsState)
