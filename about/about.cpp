@@ -1,8 +1,8 @@
 #include "about/about.h"
 
+#include "platform/dialogs.h"
 #include "resources/pictures.h"
 
-#include <QDesktopServices>
 #include <QFont>
 #include <QLabel>
 #include <QMouseEvent>
@@ -15,18 +15,6 @@
 
 namespace about {
 namespace {
-
-ModalRunner& modalRunner()
-{
-    static ModalRunner runner;
-    return runner;
-}
-
-LinkOpener& linkOpener()
-{
-    static LinkOpener opener;
-    return opener;
-}
 
 QString& link()
 {
@@ -111,16 +99,6 @@ void ClickImage::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit clicked();
-}
-
-void setModalRunner(ModalRunner runner)
-{
-    modalRunner() = std::move(runner);
-}
-
-void setLinkOpener(LinkOpener opener)
-{
-    linkOpener() = std::move(opener);
 }
 
 QString aboutLink()
@@ -217,8 +195,7 @@ int TTheAbout::ShowAbout(const QString& title, const QString& version, const QSt
     about::link() = link;
     BtnLink->setToolTip(link);
 
-    const about::ModalRunner& runner = about::modalRunner();
-    return runner ? runner(*this) : exec();
+    return platform::dialogs().runModal(*this);
 }
 
 void TTheAbout::BtnOkClick()
@@ -228,12 +205,7 @@ void TTheAbout::BtnOkClick()
 
 void TTheAbout::BtnLinkClick()
 {
-    const QUrl url(about::aboutLink());
-    const about::LinkOpener& opener = about::linkOpener();
-    if (opener)
-        opener(url);
-    else
-        QDesktopServices::openUrl(url);
+    platform::dialogs().openLink(QUrl(about::aboutLink()));
 }
 
 void TTheAbout::Image2Click()

@@ -4,13 +4,11 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
-#include <functional>
 #include <vector>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QUrl;
 
 namespace about {
 
@@ -33,14 +31,6 @@ protected:
 private:
     QPixmap picture_;
 };
-
-// Shows the dialog and returns its result; exec() unless a test installed another.
-using ModalRunner = std::function<int(QDialog&)>;
-void setModalRunner(ModalRunner runner);  // an empty runner restores exec()
-
-// Opens a link in the user's browser; QDesktopServices unless a test installed another.
-using LinkOpener = std::function<void(const QUrl&)>;
-void setLinkOpener(LinkOpener opener);  // an empty opener restores QDesktopServices
 
 // The link of the last ShowAbout; it outlives the dialog.
 QString aboutLink();

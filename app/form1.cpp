@@ -7,11 +7,11 @@
 #include "platform/dialogs.h"
 #include "app/edgeanchors.h"
 #include "platform/guard.h"
-#include "platform/memory.h"
+#include "files/result.h"
 #include "pane/pane.h"
 #include "platform/paths.h"
 #include "resources/pictures.h"
-#include "app/version.h"
+#include "resources/version.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -389,20 +389,14 @@ bool TForm1::Convert()
     const QString name = fileName();
     const std::string nameUtf8 = name.toStdString();
     showWorking(name, QStringLiteral("변환시작"));
-    const quill::Options options = readOptions();
-    // The engine writes straight into the array the result pane keeps, with room for the
-    // CR LF the pane adds: a novel is never copied.
-    QByteArray result(qsizetype(quill::resultCapacity(source, options)) + 2, Qt::Uninitialized);
-    platform::preferLargePages(result.data(), std::size_t(result.size()));
-    const quill::Written run = quill::convertInto(
-        source, options, result.data(), [this, &nameUtf8](int counter, int total) {
+    files::Result result = files::convertResult(
+        source, readOptions(), [this, &nameUtf8](int counter, int total) {
             const int percent = quill::progressPercent(counter, total);
             setTitleSuffix(QString::fromStdString(quill::progressTitleSuffix(nameUtf8, percent)));
         });
-    result.resize(qsizetype(run.size));
 
     showWorking(name, QStringLiteral("변환완료, 화면 출력중"));
-    Memo2->addLine(std::move(result));
+    Memo2->setText(std::move(result.text));
     Memo2->scrollToTop();
     showIdle();
     state.converted = true;

@@ -1,10 +1,11 @@
-// The main window. Controls keep the names of the window description; handlers stay
-// short and call the folder that owns the logic. Handlers live in several files:
+// The main window. Controls and handlers keep the names the other code and the tests know
+// them by (CheckBox10, N3Click); handlers stay short and call the folder that owns the logic. Handlers live in several files:
 // form1.cpp (window, start-up, Convert), form1_files.cpp (open, saves, batch),
 // form1_search.cpp (search, word-wrap preview), form1_about.cpp (about dialog).
 #pragma once
 
 #include "convert/convert.h"
+#include "files/fileio.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -126,6 +127,9 @@ public:
     // The file load shared by the open command and the batch (form1_files.cpp).
     void loadFile(const QString& path);
 
+    // What both saves write through; tests put a device there that fails part-way.
+    files::WriteThrough writeThrough;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -137,4 +141,7 @@ private:
     void wireHandlers();
 
     QLabel* statusLabel_ = nullptr;  // the status bar's single text
+    // Where the open and save dialogs start: the path chosen last in each.
+    QString lastOpenPath_;
+    QString lastSavePath_;
 };

@@ -16,19 +16,6 @@
 
 namespace {
 
-// One main window per program: the dialogs remember the path chosen last for the run.
-QString& lastOpenPath()
-{
-    static QString path;
-    return path;
-}
-
-QString& lastSavePath()
-{
-    static QString path;
-    return path;
-}
-
 class WindowBatch final : public files::BatchHost {
 public:
     explicit WindowBatch(TForm1& form) : form_(form), wasShown_(form.isVisible()) {}
@@ -54,10 +41,10 @@ private:
 void TForm1::N1Click()
 {
     const auto path = platform::dialogs().openFile(this, files::openDialogTitle(),
-                                                   files::openDialogFilter(), lastOpenPath());
+                                                   files::openDialogFilter(), lastOpenPath_);
     if (!path)
         return;
-    lastOpenPath() = *path;
+    lastOpenPath_ = *path;
     loadFile(*path);
     if (CheckBox7->isChecked())
         Convert();
@@ -101,7 +88,7 @@ void TForm1::N3Click()
         return;
     }
     const QString target = files::simpleSaveTarget(state.currentFilePath);
-    files::writeFile(target, Memo2->text());
+    files::writeFile(target, Memo2->text(), writeThrough);
     const QString saved = files::savedTitleSuffix(platform::fileNameOf(target));
     setTitleSuffix(saved);
     if (CheckBox11->isChecked() && files::deleteFile(state.currentFilePath))
@@ -114,11 +101,11 @@ void TForm1::N4Click()
         setStatus(files::noResultStatus());
         return;
     }
-    const auto path = platform::dialogs().saveFile(this, files::saveDialogTitle(), lastSavePath());
+    const auto path = platform::dialogs().saveFile(this, files::saveDialogTitle(), lastSavePath_);
     if (!path)
         return;
-    lastSavePath() = *path;
-    files::writeFile(*path, Memo2->text());
+    lastSavePath_ = *path;
+    files::writeFile(*path, Memo2->text(), writeThrough);
     setTitleSuffix(files::savedTitleSuffix(platform::fileNameOf(*path)));
 }
 

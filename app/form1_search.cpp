@@ -3,7 +3,7 @@
 
 #include "platform/codepage.h"
 #include "pane/pane.h"
-#include "app/search.h"
+#include "text/search.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -23,7 +23,7 @@ void TForm1::ALEdit1ButtonClick()
 {
     pane::TextPane* pane = RadioButton1->isChecked() ? Memo1 : Memo2;
     const QByteArray query = platform::toCodePage(Edit1->text());
-    const auto found = app::findFirst(view(pane->text()), view(query));
+    const auto found = text::findFirst(view(pane->text()), view(query));
     if (!found) {
         pane->clearSelection();
         return;

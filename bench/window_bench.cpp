@@ -47,6 +47,8 @@ public:
     {
         std::fprintf(stderr, "error box: %s\n", qPrintable(text));
     }
+    int runModal(QDialog&) override { return 0; }
+    void openLink(const QUrl&) override {}
 
     std::deque<QString> files;
 

@@ -3,9 +3,10 @@
 #include "cli/args.h"
 #include "convert/convert.h"
 #include "files/fileio.h"
+#include "files/result.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
-#include "app/version.h"
+#include "resources/version.h"
 
 #include <QFile>
 
@@ -26,20 +27,18 @@ bool convertOne(const std::string& argument, const Args& args, std::ostream& out
     const std::string name = utf8(platform::fileNameOf(path));
     try {
         const QByteArray source = files::loadText(path, files::kTextCapacity);
-        quill::Conversion conversion =
-            quill::convert(std::string_view(source.constData(), std::size_t(source.size())),
-                           args.options);
-        if (!conversion.ok()) {
-            err << name << ": " << quill::refusalText(conversion.refusal) << '\n';
+        const files::Result result = files::convertResult(
+            std::string_view(source.constData(), std::size_t(source.size())), args.options);
+        if (!result.ok()) {
+            err << name << ": " << quill::refusalText(result.refusal) << '\n';
             return false;
         }
-        // What the result pane holds, and what the window saves.
-        std::string& pane = conversion.result;
-        pane += "\r\n";
-        const std::string report = quill::sizeReport(name, std::size_t(source.size()), pane.size());
+        const QByteArray& text = result.text;
+        const std::string report =
+            quill::sizeReport(name, std::size_t(source.size()), std::size_t(text.size()));
 
         if (args.output == "-") {
-            out.write(pane.data(), std::streamsize(pane.size()));
+            out.write(text.constData(), std::streamsize(text.size()));
             out.flush();
             if (!out) {
                 err << "Cannot write the result of \"" << argument << "\" to standard output.\n";
@@ -50,7 +49,7 @@ bool convertOne(const std::string& argument, const Args& args, std::ostream& out
         }
         const QString target = args.output ? QFile::decodeName(QByteArray::fromStdString(*args.output))
                                            : files::simpleSaveTarget(path);
-        files::writeFile(target, QByteArray::fromRawData(pane.data(), qsizetype(pane.size())));
+        files::writeFile(target, text);
         out << report << '\n';
         return true;
     } catch (const platform::UserError& e) {

@@ -1,6 +1,6 @@
 #include "files/fileio.h"
 
-#include "files/loadrules.h"
+#include "text/loadrules.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
@@ -10,24 +10,21 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace files {
 namespace {
 
-qint64 writeAll(QIODevice& device, const QByteArray& bytes)
-{
-    return device.write(bytes);
-}
-
-WriteFn& writeFn()
-{
-    static WriteFn fn = writeAll;
-    return fn;
-}
-
 QString causeOf(const QFileDevice& file)
 {
     return platform::causeText(file.errorString());
+}
+
+// The permission bits, not access(): a file nobody may write is read-only, for root too.
+bool isReadOnly(const QFileInfo& info)
+{
+    constexpr auto kWritable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !(info.permissions() & kWritable);
 }
 
 // Reads into one buffer sized from the file; a pipe or a file that grows meanwhile still
@@ -59,12 +56,20 @@ QByteArray readUpTo(QFile& file, const QString& path, qsizetype capacity)
     return raw;
 }
 
-void writeDirectly(const QString& path, const QByteArray& bytes)
+// True when every byte reached the device (through the test's device, if there is one).
+bool writeAll(QFileDevice& file, const QByteArray& bytes, const WriteThrough& through)
+{
+    const std::unique_ptr<QIODevice> front = through ? through(file) : nullptr;
+    QIODevice& device = front ? *front : file;
+    return device.write(bytes) == bytes.size();
+}
+
+void writeDirectly(const QString& path, const QByteArray& bytes, const WriteThrough& through)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw platform::UserError::cannotCreate(path, causeOf(file));
-    if (writeFn()(file, bytes) != bytes.size() || !file.flush())
+    if (!writeAll(file, bytes, through) || !file.flush())
         throw platform::UserError::streamWrite();
 }
 
@@ -79,24 +84,34 @@ QByteArray loadText(const QString& path, qsizetype capacity)
     // Pages of the buffer that the text does not reach are never touched.
     QByteArray text(raw.size() * 2, Qt::Uninitialized);
     platform::preferLargePages(text.data(), std::size_t(text.size()));
-    text.resize(qsizetype(applyLoadRulesInto(std::string_view(raw.constData(), raw.size()), text.data())));
+    text.resize(qsizetype(text::applyLoadRulesInto(std::string_view(raw.constData(), raw.size()), text.data())));
     // Line breaks may double the size: the pane takes no more than its capacity.
     if (text.size() > capacity)
         throw platform::UserError::memoCapacity();
     return text;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void writeFile(const QString& path, const QByteArray& bytes, const WriteThrough& through)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        writeDirectly(path, bytes);
+        writeDirectly(path, bytes, through);
         return;
     }
+    // Replacing the file through a new one would bypass its permissions.
+    if (info.exists() && (isReadOnly(info) || !info.isWritable()))
+        throw platform::UserError::cannotCreate(path, platform::causeText(qt_error_string(EACCES)));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        // The folder takes no temporary file, but the target itself may still be written:
+        // in place, no longer atomic, and a failed write leaves the part written.
+        if (info.exists()) {
+            writeDirectly(path, bytes, through);
+            return;
+        }
         throw platform::UserError::cannotCreate(path, causeOf(file));
-    if (writeFn()(file, bytes) != bytes.size()) {
+    }
+    if (!writeAll(file, bytes, through)) {
         file.cancelWriting();
         throw platform::UserError::streamWrite();
     }
@@ -115,11 +130,7 @@ QString simpleSaveTarget(const QString& sourcePath)
 bool deleteFile(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    // The permission bits, not access(): a file nobody may write is read-only, for root too.
-    constexpr auto kWritable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (!(info.permissions() & kWritable))
+    if (!info.isFile() || isReadOnly(info))
         return false;
     return QFile::remove(path);
 }
@@ -127,11 +138,6 @@ bool deleteFile(const QString& path)
 bool isExistingFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-void setWriteFn(WriteFn fn)
-{
-    writeFn() = fn ? std::move(fn) : WriteFn(writeAll);
 }
 
 }  // namespace files

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QFileDevice;
 class QIODevice;
 
 namespace files {
@@ -18,10 +20,17 @@ constexpr qsizetype kTextCapacity = qsizetype(512) * 1024 * 1024;
 // ("Text exceeds memo capacity") before it is read whole.
 QByteArray loadText(const QString& path, qsizetype capacity);
 
+// What a save writes through, given the file it opened: an open device in front of that
+// file. Tests put one there that fails part-way; without it the bytes go to the file.
+using WriteThrough = std::function<std::unique_ptr<QIODevice>(QFileDevice& file)>;
+
 // Writes the bytes completely or not at all: through a temporary file in the target's
 // folder that replaces the target only when complete. An existing target that is not a
-// regular file (a device, a pipe) is written directly.
-void writeFile(const QString& path, const QByteArray& bytes);
+// regular file (a device, a pipe), or one in a folder that takes no new file, is written
+// directly. An existing file that is read-only
+// (no write permission bit, also for root) is refused with "Cannot create file". Fewer
+// bytes taken than given fail with "Stream write error".
+void writeFile(const QString& path, const QByteArray& bytes, const WriteThrough& through = {});
 
 // The folder of the source, "[S]", then the source's file name.
 QString simpleSaveTarget(const QString& sourcePath);
@@ -31,11 +40,5 @@ bool deleteFile(const QString& path);
 
 // True when the path names an existing file that is not a folder.
 bool isExistingFile(const QString& path);
-
-// How writeFile hands the bytes to the open file; returns the count written. Fewer than
-// all (or -1) fails the save with "Stream write error". A seam for tests that need a
-// write failing part-way; an empty function restores the plain write.
-using WriteFn = std::function<qint64(QIODevice& device, const QByteArray& bytes)>;
-void setWriteFn(WriteFn fn);
 
 }  // namespace files

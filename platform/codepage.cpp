@@ -1,6 +1,6 @@
 #include "platform/codepage.h"
 
-#include "platform/leadbyte.h"
+#include "text/leadbyte.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -19,7 +19,7 @@ bool endsInsideCharacter(const QByteArray& bytes)
     const qsizetype n = bytes.size();
     while (i < n) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (isLeadByte(b)) {
+        if (text::isLeadByte(b)) {
             if (i + 1 == n)
                 return true;
             i += 2;

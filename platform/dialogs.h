@@ -1,10 +1,12 @@
-// The program's modal dialogs and message boxes, behind one interface so tests can
-// answer them without a window ever showing.
+// The program's modal dialogs and message boxes, and the browser, behind one interface so
+// tests can answer them without a window ever showing.
 #pragma once
 
 #include <QString>
 #include <optional>
 
+class QDialog;
+class QUrl;
 class QWidget;
 
 namespace platform {
@@ -25,6 +27,11 @@ public:
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
     // The standard error box: error icon, OK, the application's title as caption.
     virtual void error(QWidget* parent, const QString& text) = 0;
+
+    // Shows one of our own dialogs modally and returns its result.
+    virtual int runModal(QDialog& dialog) = 0;
+    // Opens the link in the user's browser; whether that worked is not reported.
+    virtual void openLink(const QUrl& url) = 0;
 };
 
 // The dialogs in use; the Qt ones unless a test installed others.

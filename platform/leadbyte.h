@@ -1,12 +1,8 @@
-// Code page 949's one rule for splitting bytes into characters. Plain C++, no Qt.
+// The lead-byte rule for the pane code that still includes it from here.
 #pragma once
 
+#include "text/leadbyte.h"
+
 namespace platform {
-
-// A byte 81 to FE leads a two-byte character: it takes the next byte along, whatever it is.
-constexpr bool isLeadByte(unsigned char b)
-{
-    return b >= 0x81 && b <= 0xFE;
-}
-
+using text::isLeadByte;
 }  // namespace platform

@@ -1,9 +1,11 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 namespace platform {
 namespace {
@@ -61,6 +63,10 @@ public:
         QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
         box.exec();
     }
+
+    int runModal(QDialog& dialog) override { return dialog.exec(); }
+
+    void openLink(const QUrl& url) override { QDesktopServices::openUrl(url); }
 };
 
 Dialogs* installed = nullptr;

@@ -5,7 +5,7 @@
 
 namespace resources {
 
-// Tool pictures, numbered as the window description numbers them: 0 open folder,
+// Tool pictures by their place in the toolbar's image list: 0 open folder,
 // 1 floppy disk, 2 folder, 3 magic wand, 4 purple box, 5 red cross, 6 orange floppy disk,
 // 7 microchip. A null icon outside 0..7.
 QIcon toolPicture(int index);

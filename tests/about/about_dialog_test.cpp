@@ -1,13 +1,13 @@
 // The about dialog, filled and inspected without ever showing it.
 #include "about/about.h"
 #include "resources/pictures.h"
+#include "tests/support/fakedialogs.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,17 +19,13 @@ class AboutDialog : public testing::Test {
 protected:
     void SetUp() override
     {
-        about::setModalRunner([this](QDialog& dialog) {
+        testsupport::fakeDialogs().reset();
+        testsupport::fakeDialogs().modalAnswer = [this](QDialog& dialog) {
             shown.push_back(&dialog);
             return 1;
-        });
-        about::setLinkOpener([this](const QUrl& url) { opened.push_back(url); });
+        };
     }
-    void TearDown() override
-    {
-        about::setModalRunner({});
-        about::setLinkOpener({});
-    }
+    void TearDown() override { testsupport::fakeDialogs().reset(); }
 
     int show(TTheAbout& dialog, const QString& description, const QPixmap& picture = {})
     {
@@ -40,7 +36,6 @@ protected:
     }
 
     std::vector<QDialog*> shown;
-    std::vector<QUrl> opened;
 };
 
 TEST_F(AboutDialog, DesignedControls)
@@ -159,8 +154,7 @@ TEST_F(AboutDialog, LinkIsTheHintAndOpensOnClickAndOutlivesTheDialog)
         show(dialog, QStringLiteral("d"));
         EXPECT_EQ(dialog.BtnLink->toolTip(), QStringLiteral("https://example.org/a"));
         QTest::mouseClick(dialog.BtnLink, Qt::LeftButton);
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://example.org/a")));
+        EXPECT_EQ(testsupport::fakeDialogs().links(), QStringList{QStringLiteral("https://example.org/a")});
         EXPECT_EQ(dialog.result(), 0);  // opening the link does not close the dialog
     }
     EXPECT_EQ(about::aboutLink(), QStringLiteral("https://example.org/a"));

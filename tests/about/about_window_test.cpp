@@ -2,13 +2,13 @@
 #include "about/about.h"
 #include "app/form1.h"
 #include "resources/pictures.h"
+#include "tests/support/fakedialogs.h"
 #include "tests/support/printqstring.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -29,7 +29,8 @@ class AboutButton : public testing::Test {
 protected:
     void SetUp() override
     {
-        about::setModalRunner([this](QDialog& d) {
+        testsupport::fakeDialogs().reset();
+        testsupport::fakeDialogs().modalAnswer = [this](QDialog& d) {
             auto& dialog = static_cast<TTheAbout&>(d);
             seen.push_back({&dialog, dialog.parentWidget(), dialog.LblTitle->text(),
                             dialog.LblVersion->text(), dialog.LblAuthor->text(),
@@ -39,18 +40,12 @@ protected:
             dialog.BtnLink->click();
             dialog.BtnOk->click();
             return dialog.result();
-        });
-        about::setLinkOpener([this](const QUrl& url) { opened.push_back(url); });
+        };
     }
-    void TearDown() override
-    {
-        about::setModalRunner({});
-        about::setLinkOpener({});
-    }
+    void TearDown() override { testsupport::fakeDialogs().reset(); }
 
     TForm1 form;
     std::vector<Seen> seen;
-    std::vector<QUrl> opened;
 };
 
 TEST_F(AboutButton, ShowsTheProgramsTextsOverTheWindowAndFreesTheDialog)
@@ -77,8 +72,7 @@ TEST_F(AboutButton, ShowsTheProgramsTextsOverTheWindowAndFreesTheDialog)
                              "\n"
                              "이 프로그램을 사용하여 발생하는 손실 및 문제에 대해 제작자는 책임지지 않습니다."));
     EXPECT_EQ(s.icon, resources::programIcon().pixmap(48, 48).toImage());
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://example.org/quillmend")));
+    EXPECT_EQ(testsupport::fakeDialogs().links(), QStringList{QStringLiteral("https://example.org/quillmend")});
     EXPECT_TRUE(s.dialog.isNull());
 }
 

@@ -4,8 +4,7 @@
 #include "cli/companion.h"
 #include "convert/convert.h"
 #include "tests/support/expectedsave.h"
-#include "files/loadrules.h"
-#include "convert/reference.h"
+#include "text/loadrules.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +67,7 @@ TEST_F(Companion, ConvertsEachFileNextToItInOrder)
     const QByteArray resultK = readBytes(path(QStringLiteral(u"[S]소설 1화.txt")));
     EXPECT_EQ(resultK, expectedSave(korean));
     EXPECT_EQ(r.out, quill::sizeReport("a.txt", kWorkedExample.size(), resultA.size()) + "\n"
-                         + quill::sizeReport("소설 1화.txt", files::applyLoadRules(korean.toStdString()).size(),
+                         + quill::sizeReport("소설 1화.txt", text::applyLoadRules(korean.toStdString()).size(),
                                              resultK.size())
                          + "\n");
 
@@ -240,8 +239,8 @@ TEST_F(Companion, SameAsTheWindowForRandomTextsAndOptions)
         SCOPED_TRACE(testing::PrintToString(raw.toStdString()));
 
         const Outcome r = run(arguments);
-        const std::string source = files::applyLoadRules(raw.toStdString());
-        const quill::Conversion expected = quill::reference::convert(source, options);
+        const std::string source = text::applyLoadRules(raw.toStdString());
+        const files::Result expected = testsupport::referenceResult(source, options);
         const QString target = path(QStringLiteral("[S]r%1.txt").arg(round));
         const std::string name = QStringLiteral("r%1.txt").arg(round).toStdString();
         if (!expected.ok()) {
@@ -251,9 +250,8 @@ TEST_F(Companion, SameAsTheWindowForRandomTextsAndOptions)
             continue;
         }
         ASSERT_EQ(r.status, cli::kAllWritten) << r.err;
-        const QByteArray pane = QByteArray::fromStdString(expected.result + "\r\n");
-        ASSERT_EQ(readBytes(target), pane);
-        ASSERT_EQ(r.out, quill::sizeReport(name, source.size(), std::size_t(pane.size())) + "\n");
+        ASSERT_EQ(readBytes(target), expected.text);
+        ASSERT_EQ(r.out, quill::sizeReport(name, source.size(), std::size_t(expected.text.size())) + "\n");
     }
 }
 

@@ -1,4 +1,6 @@
 // Reading and writing real files in a temporary folder.
+#include "tests/support/faildevice.h"
+#include "tests/support/lockedfolder.h"
 #include "tests/support/testfiles.h"
 #include "files/fileio.h"
 #include "platform/usererror.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -20,6 +23,7 @@
 namespace {
 
 using testsupport::entries;
+using testsupport::FailDevice;
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
@@ -123,28 +127,76 @@ TEST(WriteFile, UncreatableTargetNamesPathAndSystemCause)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
-class FailingWrite : public testing::Test {
-protected:
-    void TearDown() override { files::setWriteFn({}); }
-};
-
-TEST_F(FailingWrite, ShortWriteLeavesOldTargetAndNoPartialFile)
+// Root may write any file, but a file without a write permission bit is read-only to the
+// saves as well as to the deletion: it is refused, for every user alike.
+TEST(WriteFile, ReadOnlyTargetIsRefusedAndKept)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("[S]a.txt"));
     writeBytes(path, "old result\r\n");
-    files::setWriteFn([](QIODevice& device, const QByteArray& bytes) {
-        return device.write(bytes.left(bytes.size() / 2));
-    });
-    EXPECT_EQ(errorText([&] { files::writeFile(path, QByteArray(4096, 'x')); }),
+    for (const auto permissions : {QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+                                   QFileDevice::Permissions(QFileDevice::ReadOwner)}) {
+        ASSERT_TRUE(QFile::setPermissions(path, permissions));
+        EXPECT_EQ(errorText([&] { files::writeFile(path, "new result\r\n"); }),
+                  QStringLiteral("Cannot create file \"%1\". Permission denied").arg(path));
+        EXPECT_EQ(readBytes(path), QByteArray("old result\r\n"));
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("[S]a.txt")});
+    }
+}
+
+// A device in front of the file that lets `limit` bytes through.
+files::WriteThrough failingAfter(qint64 limit)
+{
+    return [limit](QFileDevice& file) { return std::make_unique<FailDevice>(file, limit); };
+}
+
+TEST(FailingWrite, ShortWriteLeavesOldTargetAndNoPartialFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("[S]a.txt"));
+    writeBytes(path, "old result\r\n");
+    EXPECT_EQ(errorText([&] { files::writeFile(path, QByteArray(4096, 'x'), failingAfter(2048)); }),
               QStringLiteral("Stream write error"));
     EXPECT_EQ(readBytes(path), QByteArray("old result\r\n"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("[S]a.txt")});
 
-    files::setWriteFn([](QIODevice&, const QByteArray&) { return qint64(-1); });
     const QString fresh = dir.filePath(QStringLiteral("[S]b.txt"));
-    EXPECT_EQ(errorText([&] { files::writeFile(fresh, "abc"); }), QStringLiteral("Stream write error"));
+    EXPECT_EQ(errorText([&] { files::writeFile(fresh, "abc", failingAfter(0)); }),
+              QStringLiteral("Stream write error"));
     EXPECT_FALSE(QFileInfo::exists(fresh));
+
+    // Exactly as many bytes as the device lets through: the save is whole.
+    files::writeFile(path, "abc", failingAfter(3));
+    EXPECT_EQ(readBytes(path), QByteArray("abc"));
+}
+
+// The temporary file cannot be made beside the target, but the target may be written: it is
+// replaced in place. A target not there yet cannot be created.
+TEST(WriteFile, TargetInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    const QString target = folder + QStringLiteral("/[S]a.txt");
+    const QString fresh = folder + QStringLiteral("/[S]b.txt");
+    writeBytes(target, "old result\r\n");
+    const testsupport::LockedFolder locked(folder, {target});
+    if (!locked.ready())
+        GTEST_SKIP() << locked.why();
+
+    files::writeFile(target, "new result\r\n");
+    EXPECT_EQ(readBytes(target), QByteArray("new result\r\n"));
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("[S]a.txt")});
+
+    const QString refused = errorText([&] { files::writeFile(fresh, "x"); });
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(fresh))) << refused.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+
+    // In place a failed write can no longer keep the old file: the part written stays.
+    EXPECT_EQ(errorText([&] { files::writeFile(target, QByteArray(4096, 'x'), failingAfter(100)); }),
+              QStringLiteral("Stream write error"));
+    EXPECT_EQ(readBytes(target), QByteArray(100, 'x'));
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("[S]a.txt")});
 }
 
 // A full disk for real: needs the right to mount, which CI's root has and a container may not.

@@ -4,6 +4,8 @@
 
 #include "files/fileio.h"
 #include "pane/pane.h"
+#include "tests/support/faildevice.h"
+#include "tests/support/lockedfolder.h"
 #include "tests/support/printqstring.h"
 #include "tests/support/testfiles.h"
 
@@ -34,10 +36,12 @@ protected:
         prefix = form->state.titlePrefix;
         QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(),
                          [this](const QString& t) { titles << t.mid(prefix.size()); });
-        files::setWriteFn([this](QIODevice& device, const QByteArray& bytes) {
-            writes << QFileInfo(static_cast<QFileDevice&>(device).fileName()).fileName();
-            return failWrites ? device.write(bytes.left(bytes.size() / 2)) : device.write(bytes);
-        });
+        form->writeThrough = [this](QFileDevice& file) {
+            writes << QFileInfo(file.fileName()).fileName();
+            // Half of the worked example's result gets through.
+            return std::make_unique<testsupport::FailDevice>(
+                file, failWrites ? kWorkedExampleSaved.size() / 2 : testsupport::FailDevice::kNever);
+        };
     }
 
     QString file(const QString& name, const QByteArray& bytes = kNovel) { return write(name, bytes); }
@@ -56,6 +60,7 @@ TEST_F(FileCommands, OpenLoadsWithItsTitlesAndRemembersThePath)
     ASSERT_EQ(dialogs().shown.size(), 1u);
     EXPECT_EQ(dialogs().shown[0].title, QStringLiteral("편집할 텍스트를 열어주십시오."));
     EXPECT_EQ(dialogs().shown[0].text, QStringLiteral("텍스트 파일 (*.txt)"));
+    EXPECT_EQ(dialogs().shown[0].start, QString()) << "a new window starts with no path";
     EXPECT_TRUE(titles.isEmpty());
 
     // Any name loads, whatever its extension.
@@ -230,6 +235,61 @@ TEST_F(FileCommands, FailedSaveKeepsTargetTitleAndSource)
     EXPECT_EQ(dialogs().errors(),
               QStringList{QStringLiteral("Cannot create file \"%1\". Is a directory.").arg(folder)});
     EXPECT_EQ(form->windowTitle(), before);
+}
+
+// Also when the tests run as root, who could write the file anyway.
+TEST_F(FileCommands, ReadOnlyTargetShowsTheErrorAndKeepsTargetTitleAndSource)
+{
+    form->CheckBox10->setChecked(false);
+    form->CheckBox11->setChecked(true);
+    const QString source = file(QStringLiteral("a.txt"));
+    const QString target = file(QStringLiteral("[S]a.txt"), "old result\r\n");
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    open(source);
+    form->ALButton2->click();
+    const QString before = form->windowTitle();
+
+    form->N3->trigger();
+    dialogs().fileAnswers.push_back(target);
+    form->N4->trigger();
+    const QString error = QStringLiteral("Cannot create file \"%1\". Permission denied.").arg(target);
+    EXPECT_EQ(dialogs().errors(), QStringList({error, error}));
+    EXPECT_EQ(contents(target), QByteArray("old result\r\n"));
+    EXPECT_EQ(form->windowTitle(), before);
+    EXPECT_EQ(contents(source), kNovel);
+    EXPECT_TRUE(writes.isEmpty());
+}
+
+// The folder takes no temporary file, the old result may still be written: it is replaced
+// in place. The source stays where it cannot be deleted, and a failed write still shows.
+TEST_F(FileCommands, TargetInAFolderThatTakesNoNewFileIsReplaced)
+{
+    form->CheckBox10->setChecked(false);
+    form->CheckBox11->setChecked(true);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    const QString source = file(QStringLiteral("locked/a.txt"));
+    const QString target = file(QStringLiteral("locked/[S]a.txt"), "old result\r\n");
+    const testsupport::LockedFolder locked(path(QStringLiteral("locked")), {target});
+    if (!locked.ready())
+        GTEST_SKIP() << locked.why();
+    open(source);
+    form->ALButton2->click();
+    const QString converted = form->windowTitle();
+
+    failWrites = true;
+    form->N3->trigger();
+    EXPECT_EQ(dialogs().errors(), QStringList{"Stream write error."});
+    EXPECT_EQ(form->windowTitle(), converted);
+    EXPECT_EQ(contents(source), kNovel);
+
+    failWrites = false;
+    dialogs().reset();
+    form->N3->trigger();
+    EXPECT_TRUE(dialogs().errors().isEmpty());
+    EXPECT_EQ(contents(target), kWorkedExampleSaved);
+    EXPECT_EQ(title(), QStringLiteral(": [[S]a.txt]로 저장되었습니다."));
+    EXPECT_EQ(contents(source), kNovel);
+    EXPECT_EQ(entries(path(QStringLiteral("locked"))), QStringList({QStringLiteral("[S]a.txt"), QStringLiteral("a.txt")}));
 }
 
 TEST_F(FileCommands, SaveAsReplacesWithoutAskingAndKeepsState)

@@ -5,8 +5,9 @@
 #include "tests/support/realfiles.h"
 
 #include "files/fileio.h"
-#include "files/loadrules.h"
+#include "text/loadrules.h"
 #include "pane/pane.h"
+#include "tests/support/faildevice.h"
 #include "tests/support/testfiles.h"
 
 #include <QAction>
@@ -85,13 +86,13 @@ TEST_P(DiskFills, SaveFailsWholeAndTheSourceStays)
                          << "); the write seam variant covers the part-way failure";
     } else {
         ASSERT_TRUE(QDir().mkpath(folder));
-        // Half the bytes reach the disk, then the device reports the rest unwritten.
-        files::setWriteFn([](QIODevice& device, const QByteArray& bytes) -> qint64 {
-            if (QFileInfo(static_cast<QFileDevice&>(device).fileName()).fileName() != u"[S]big.txt")
-                return device.write(bytes);
-            device.write(bytes.left(bytes.size() / 2));
-            return -1;
-        });
+        // The first 8 KiB of the big result reach the disk, then the device reports the rest
+        // unwritten.
+        form->writeThrough = [](QFileDevice& file) {
+            const bool big = QFileInfo(file.fileName()).fileName() == u"[S]big.txt";
+            return std::make_unique<testsupport::FailDevice>(
+                file, big ? 8 * 1024 : testsupport::FailDevice::kNever);
+        };
     }
 
     QByteArray big;
@@ -323,7 +324,7 @@ TEST_P(HostileContent, LoadConvertAndSaveKeepEveryByteTheRulesLeave)
     const QByteArray raw = GetParam().bytes;
     const QString source = write("x.txt", raw);
     open(source);
-    const std::string loaded = files::applyLoadRules(std::string_view(raw.constData(), raw.size()));
+    const std::string loaded = text::applyLoadRules(std::string_view(raw.constData(), raw.size()));
     EXPECT_EQ(form->Memo1->text(), QByteArray::fromStdString(loaded));
     EXPECT_TRUE(dialogs().errors().isEmpty());
     if (GetParam().status) {

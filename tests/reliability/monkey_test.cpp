@@ -5,10 +5,10 @@
 // the text loaded under the options of that conversion, and no file may be gone unless it
 // was the source of a simple save with deletion on that wrote its result.
 #include "tests/support/realfiles.h"
+#include "tests/support/faildevice.h"
 
 #include "files/fileio.h"
-#include "files/loadrules.h"
-#include "convert/reference.h"
+#include "text/loadrules.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,9 +48,7 @@ protected:
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
         QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(),
                          [this](const QString& title) { titleChanged(title); });
-        files::setWriteFn([this](QIODevice& device, const QByteArray& bytes) -> qint64 {
-            return written(static_cast<QFileDevice&>(device), bytes);
-        });
+        form->writeThrough = [this](QFileDevice& file) { return writeThrough(file); };
     }
 
     // --- What the test knows ---------------------------------------------------------
@@ -65,32 +63,32 @@ protected:
             return;
         }
         if (wasOpening && suffix.startsWith(QStringLiteral("- [")))
-            loaded = files::applyLoadRules(std::string_view(opening.constData(), opening.size()));
+            loaded = text::applyLoadRules(std::string_view(opening.constData(), opening.size()));
         wasOpening = false;
         if (suffix.endsWith(QStringLiteral("] 변환시작"))) {
-            const quill::Conversion run = quill::reference::convert(loaded, form->readOptions());
+            const files::Result run = testsupport::referenceResult(loaded, form->readOptions());
             EXPECT_TRUE(run.ok());
-            converted = QByteArray::fromStdString(run.result) + "\r\n";
+            converted = run.text;
             ++conversions;
         }
     }
 
-    qint64 written(QFileDevice& device, const QByteArray& bytes)
+    // A failing write lets a third of the result through.
+    std::unique_ptr<QIODevice> writeThrough(QFileDevice& file)
     {
-        const QString target = device.fileName();
-        // Both saves write what the last conversion showed, and nothing else.
-        EXPECT_EQ(bytes, converted) << "write of " << target.toStdString() << " at action " << action;
+        const QString target = file.fileName();
         const bool fail = failNextWrite;
         failNextWrite = false;
-        writes.push_back({target, bytes, fail});
-        if (fail) {
-            device.write(bytes.left(bytes.size() / 3));
-            return -1;
-        }
-        const QString source = form->state.currentFilePath;
-        if (form->CheckBox11->isChecked() && target == files::simpleSaveTarget(source))
-            deletable.insert(source);
-        return device.write(bytes);
+        return std::make_unique<testsupport::FailDevice>(
+            file, fail ? converted.size() / 3 : testsupport::FailDevice::kNever,
+            [this, target, fail](const QByteArray& bytes) {
+                // Both saves write what the last conversion showed, and nothing else.
+                EXPECT_EQ(bytes, converted) << "write of " << target.toStdString() << " at action " << action;
+                writes.push_back({target, bytes, fail});
+                const QString source = form->state.currentFilePath;
+                if (!fail && form->CheckBox11->isChecked() && target == files::simpleSaveTarget(source))
+                    deletable.insert(source);
+            });
     }
 
     // Every file known is on disk as last written, or gone as the user asked. Only the

@@ -1,5 +1,8 @@
 #include "tests/support/fakedialogs.h"
 
+#include <QDialog>
+#include <QUrl>
+
 namespace testsupport {
 
 std::optional<QString> FakeDialogs::openFile(QWidget*, const QString& title, const QString& filter,
@@ -43,19 +46,41 @@ void FakeDialogs::error(QWidget*, const QString& text)
     shown.push_back({QStringLiteral("error"), {}, text, {}});
 }
 
-QStringList FakeDialogs::errors() const
+int FakeDialogs::runModal(QDialog& dialog)
+{
+    shown.push_back({QStringLiteral("modal"), dialog.windowTitle(), {}, {}});
+    return modalAnswer ? modalAnswer(dialog) : 0;
+}
+
+void FakeDialogs::openLink(const QUrl& url)
+{
+    shown.push_back({QStringLiteral("link"), {}, url.toString(), {}});
+}
+
+QStringList FakeDialogs::textsOf(QLatin1String kind) const
 {
     QStringList list;
     for (const Shown& s : shown)
-        if (s.kind == QLatin1String("error"))
+        if (s.kind == kind)
             list << s.text;
     return list;
+}
+
+QStringList FakeDialogs::errors() const
+{
+    return textsOf(QLatin1String("error"));
+}
+
+QStringList FakeDialogs::links() const
+{
+    return textsOf(QLatin1String("link"));
 }
 
 void FakeDialogs::reset()
 {
     fileAnswers.clear();
     confirmAnswers.clear();
+    modalAnswer = {};
     shown.clear();
 }
 

@@ -75,7 +75,6 @@ void WindowOnFiles::SetUp()
 
 void WindowOnFiles::TearDown()
 {
-    files::setWriteFn({});
     form.reset();
     dialogs().reset();
 }

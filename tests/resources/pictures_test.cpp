@@ -1,5 +1,5 @@
-// The pictures are ours and drawn as the window description names them; the colour of each
-// tells them apart well enough to catch a swapped or missing file.
+// The pictures are ours, one per toolbar command; the colour of each tells them apart well
+// enough to catch a swapped or missing file.
 #include "resources/pictures.h"
 
 #include <QImage>
@@ -24,7 +24,7 @@ TEST(Pictures, EachToolPictureIs16PixelsWithTransparencyAndItsColour)
 {
     struct Picture {
         int index;
-        int hueFrom, hueTo;  // the colour that the description names or implies
+        int hueFrom, hueTo;  // the colour its name gives, such as the red of the red cross
     };
     const Picture pictures[] = {
         {0, 35, 55},    // open folder: yellow

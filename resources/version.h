@@ -6,7 +6,7 @@
 
 namespace quill {
 
-// The record as written in resources/version.txt (UTF-8).
+// The record of resources/version.txt.in with the project version filled in (UTF-8).
 std::string_view embeddedVersionRecord();
 
 // A value of the string table with the given key ("041203B5"), up to its first NUL;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace app {
+namespace text {
 
 // Byte offset of the first occurrence of query in text that starts and ends on character
 // boundaries (a lead byte 81 to FE takes the next byte along, as the load rules do), so a
@@ -14,4 +14,4 @@ namespace app {
 // Nothing for an empty query or an empty text.
 std::optional<std::size_t> findFirst(std::string_view text, std::string_view query);
 
-}  // namespace app
+}  // namespace text

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace files {
+namespace text {
 
 // The text ends before the first NUL; a lead byte of a two-byte character (81 to FE) takes
 // the next byte along unchanged; every other CR, LF and LF CR becomes CR LF. A byte-order
@@ -15,4 +15,4 @@ std::string applyLoadRules(std::string_view raw);
 // two); returns the length written. Lets a caller fill the buffer that keeps the text.
 std::size_t applyLoadRulesInto(std::string_view raw, char* out);
 
-}  // namespace files
+}  // namespace text

@@ -1,5 +1,5 @@
 // The first occurrence, counted over code page 949 characters.
-#include "app/search.h"
+#include "text/search.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ const std::vector<Case>& cases()
 TEST(FindFirst, Table)
 {
     for (const Case& c : cases())
-        EXPECT_EQ(app::findFirst(c.text, c.query), c.expected) << c.name;
+        EXPECT_EQ(text::findFirst(c.text, c.query), c.expected) << c.name;
 }
 
 // Whole characters put in front move every match by their bytes, never into a character.
@@ -61,7 +61,7 @@ TEST(FindFirst, TableShiftedByPadding)
                 continue;
             const auto expected = c.expected ? std::optional<std::size_t>(*c.expected + pad.size())
                                              : std::nullopt;
-            EXPECT_EQ(app::findFirst(pad + c.text, c.query), expected)
+            EXPECT_EQ(text::findFirst(pad + c.text, c.query), expected)
                 << c.name << " padded by " << pad.size() << " bytes";
         }
     }
@@ -115,7 +115,7 @@ TEST(FindFirst, AgreesWithCharacterByCharacterReading)
     for (int round = 0; round < 20000; ++round) {
         const std::string text = randomBytes(textLength(rng));
         const std::string query = randomBytes(queryLength(rng));
-        ASSERT_EQ(app::findFirst(text, query), naiveFindFirst(text, query))
+        ASSERT_EQ(text::findFirst(text, query), naiveFindFirst(text, query))
             << "round " << round;
     }
 }

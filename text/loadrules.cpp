@@ -1,10 +1,10 @@
-#include "files/loadrules.h"
+#include "text/loadrules.h"
 
-#include "platform/leadbyte.h"
+#include "text/leadbyte.h"
 
 #include <cstring>
 
-namespace files {
+namespace text {
 
 std::size_t applyLoadRulesInto(std::string_view raw, char* out)
 {
@@ -17,7 +17,7 @@ std::size_t applyLoadRulesInto(std::string_view raw, char* out)
     std::size_t i = 0;
     while (i < n) {
         const unsigned char b = in[i];
-        if (platform::isLeadByte(b) && i + 1 < n) {
+        if (isLeadByte(b) && i + 1 < n) {
             *o++ = char(b);
             *o++ = char(in[i + 1]);
             i += 2;
@@ -40,4 +40,4 @@ std::string applyLoadRules(std::string_view raw)
     return out;
 }
 
-}  // namespace files
+}  // namespace text

@@ -1,19 +1,19 @@
-#include "app/search.h"
+#include "text/search.h"
 
-#include "platform/leadbyte.h"
+#include "text/leadbyte.h"
 
-namespace app {
+namespace text {
 namespace {
 
-bool isLeadByte(char c)
+bool leads(char c)
 {
-    return platform::isLeadByte(static_cast<unsigned char>(c));
+    return isLeadByte(static_cast<unsigned char>(c));
 }
 
 // Bytes of the character that starts at pos.
 std::size_t charLength(std::string_view s, std::size_t pos)
 {
-    return isLeadByte(s[pos]) && pos + 1 < s.size() ? 2 : 1;
+    return leads(s[pos]) && pos + 1 < s.size() ? 2 : 1;
 }
 
 // True when the query's last character is a lead byte with nothing after it; in the text
@@ -26,7 +26,7 @@ bool endsInLoneLeadByte(std::string_view query)
         last = pos;
         pos += charLength(query, pos);
     }
-    return pos - last == 1 && isLeadByte(query[last]);
+    return pos - last == 1 && leads(query[last]);
 }
 
 }  // namespace
@@ -49,4 +49,4 @@ std::optional<std::size_t> findFirst(std::string_view text, std::string_view que
     return std::nullopt;
 }
 
-}  // namespace app
+}  // namespace text

@@ -1,5 +1,5 @@
 // The version record compiled into the programs and the FileVersion lookup.
-#include "app/version.h"
+#include "resources/version.h"
 
 #include <gtest/gtest.h>
 

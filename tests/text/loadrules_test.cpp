@@ -1,7 +1,7 @@
 // The load rules on bytes alone: where lead bytes pair up, where the text stops, and what
 // every line break becomes.
 #include "tests/support/crlfcheck.h"
-#include "files/loadrules.h"
+#include "text/loadrules.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ class LoadRuleBytes : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(LoadRuleBytes, GiveThePaneText)
 {
-    EXPECT_EQ(files::applyLoadRules(GetParam().raw), GetParam().shown);
+    EXPECT_EQ(text::applyLoadRules(GetParam().raw), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,12 +60,12 @@ TEST(LoadRuleBytes, RandomBytesKeepTheirCharactersAndGainOnlyLineBreaks)
         std::string raw(random() % 40, ' ');
         for (char& c : raw)
             c = alphabet[random() % alphabet.size()];
-        const std::string text = files::applyLoadRules(raw);
+        const std::string text = text::applyLoadRules(raw);
         SCOPED_TRACE(testing::PrintToString(raw));
 
         EXPECT_EQ(text.find('\0'), std::string::npos);
         EXPECT_TRUE(testsupport::breaksAreCrLf(text));
-        EXPECT_EQ(files::applyLoadRules(text), text) << "a second load sees the same text";
+        EXPECT_EQ(text::applyLoadRules(text), text) << "a second load sees the same text";
 
         // Dropping every CR and LF from both sides leaves the same bytes before the NUL.
         auto strip = [](std::string s) {

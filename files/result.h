@@ -1,0 +1,28 @@
+// What a conversion leaves behind: the bytes the result pane keeps and both saves write.
+#pragma once
+
+#include "convert/convert.h"
+
+#include <QByteArray>
+
+#include <string_view>
+
+namespace files {
+
+struct Result {
+    quill::Refusal refusal = quill::Refusal::None;
+    QByteArray text;  // the engine's result and one CR LF; empty when refused
+    bool ok() const { return refusal == quill::Refusal::None; }
+};
+
+// Writes a conversion's result into `out`, which has room for quill::resultCapacity() bytes.
+using Engine = quill::Written (*)(std::string_view source, const quill::Options& options,
+                                  char* out, const quill::ProgressFn& progress);
+
+// Converts the source under the options into the buffer the result pane will keep: the
+// engine writes straight into it, so a novel is never copied, and the final CR LF follows.
+// Tests hand in the pass-by-pass engine as their oracle.
+Result convertResult(std::string_view source, const quill::Options& options,
+                     const quill::ProgressFn& progress = {}, Engine engine = quill::convertInto);
+
+}  // namespace files
