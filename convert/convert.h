@@ -33,6 +33,8 @@ struct Options {
     bool removeTrailingBlanks = true;  // CheckBox9
     CharSet lineEnd = defaultLineEnd();      // Edit2
     CharSet lineStart = defaultLineStart();  // Edit3
+    // What markJoins puts at a join, two bytes in the text's encoding.
+    std::string middleDot = "\xA1\xA4";
 };
 
 enum class Refusal { None, Empty, TooFewLines };

@@ -1,0 +1,432 @@
+// Cut-aware joining: each line break is decided from the file's wrap width and style, its
+// indents and, at cuts that dropped their blank, from Korean words.
+#include "convert/smart.h"
+
+#include "convert/lines.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace quill {
+namespace {
+
+using lines::Line;
+
+enum class Join { Paragraph, Space, Glue };
+
+// Particles and endings: a fragment that is one of these continues the word before it.
+struct Particle {
+    std::string_view utf8;
+    std::string_view cp949;
+};
+constexpr Particle kParticles[] = {
+    {"는", "\xB4\xC2"}, {"은", "\xC0\xBA"}, {"이", "\xC0\xCC"}, {"가", "\xB0\xA1"},
+    {"을", "\xC0\xBB"}, {"를", "\xB8\xA6"}, {"의", "\xC0\xC7"}, {"에", "\xBF\xA1"},
+    {"와", "\xBF\xCD"}, {"과", "\xB0\xFA"}, {"도", "\xB5\xB5"}, {"만", "\xB8\xB8"},
+    {"로", "\xB7\xCE"}, {"으로", "\xC0\xB8\xB7\xCE"}, {"에서", "\xBF\xA1\xBC\xAD"},
+    {"에게", "\xBF\xA1\xB0\xD4"}, {"께", "\xB2\xB2"}, {"한테", "\xC7\xD1\xC5\xD7"},
+    {"다", "\xB4\xD9"}, {"고", "\xB0\xED"}, {"며", "\xB8\xE7"}, {"면", "\xB8\xE9"},
+    {"서", "\xBC\xAD"}, {"지", "\xC1\xF6"}, {"게", "\xB0\xD4"}, {"죠", "\xC1\xD2"},
+    {"요", "\xBF\xE4"}, {"네", "\xB3\xD7"}, {"니", "\xB4\xCF"}, {"냐", "\xB3\xC4"},
+    {"었다", "\xBE\xFA\xB4\xD9"}, {"았다", "\xBE\xD2\xB4\xD9"}, {"였다", "\xBF\xB4\xB4\xD9"},
+    {"했다", "\xC7\xDF\xB4\xD9"}, {"겠다", "\xB0\xDA\xB4\xD9"},
+    {"습니다", "\xBD\xC0\xB4\xCF\xB4\xD9"}, {"니다", "\xB4\xCF\xB4\xD9"}, {"까", "\xB1\xEE"},
+    {"듯", "\xB5\xED"}, {"던", "\xB4\xF8"}, {"랴", "\xB7\xAA"}, {"려", "\xB7\xC1"},
+    {"라", "\xB6\xF3"}, {"란", "\xB6\xF5"}, {"랑", "\xB6\xFB"}, {"든", "\xB5\xE7"},
+    {"거든", "\xB0\xC5\xB5\xE7"}, {"이다", "\xC0\xCC\xB4\xD9"}, {"처럼", "\xC3\xB3\xB7\xB3"},
+    {"보다", "\xBA\xB8\xB4\xD9"}, {"부터", "\xBA\xCE\xC5\xCD"}, {"까지", "\xB1\xEE\xC1\xF6"},
+    {"마저", "\xB8\xB6\xC0\xFA"}, {"조차", "\xC1\xB6\xC2\xF7"}, {"밖에", "\xB9\xDB\xBF\xA1"},
+};
+
+// True for a character that can be part of a word: Hangul, Hanja, letters and digits.
+bool isWordChar(std::string_view s, Encoding encoding)
+{
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    if (b0 < 0x80)
+        return (b0 >= '0' && b0 <= '9') || ((b0 | 0x20) >= 'a' && (b0 | 0x20) <= 'z');
+    if (s.size() < 2)
+        return false;
+    const auto b1 = static_cast<unsigned char>(s[1]);
+    if (encoding == Encoding::Cp949)
+        return (b0 >= 0x81 && b0 <= 0xA0) || (b0 >= 0xB0 && b0 <= 0xC8)
+               || (b0 >= 0xA1 && b0 <= 0xC6 && b1 < 0xA1) || (b0 >= 0xCA && b0 <= 0xFD);
+    if (s.size() < 3)
+        return b0 >= 0xC3 && b0 <= 0xDF;  // Latin and other alphabets
+    const unsigned cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (static_cast<unsigned char>(s[2]) & 0x3Fu);
+    return (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0x3131 && cp <= 0x318E)
+           || (cp >= 0x4E00 && cp <= 0x9FFF);
+}
+
+class Joiner {
+public:
+    Joiner(std::string_view body, const Options& options, Encoding encoding, const WrapStyle& style,
+           const Dictionary* dictionary)
+        : body_(body), o_(options), enc_(encoding), st_(style), dict_(dictionary),
+          lines_(lines::split(body, encoding)), ends_(effectiveLineEnd(options))
+    {
+    }
+
+    std::string run(const ProgressFn& progress)
+    {
+        std::string out;
+        out.reserve(body_.size() + body_.size() / 16 + 16);
+        const int total = progressTotal(o_);
+        int counter = 0;
+        const std::size_t n = lines_.size();
+        const std::string_view separator = o_.doubleBreaks ? "\r\n\r\n" : "\r\n";
+
+        std::size_t paragraphStart = std::string::npos;  // in out
+        std::size_t prev = n;                            // last text line, n for none
+        std::size_t blanks = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (progress && n > 0) {
+                const int due = static_cast<int>(std::min<std::size_t>(i * total / n, total - 1));
+                for (; counter < due; progress(++counter, total)) {}
+            }
+            const Line& line = lines_[i];
+            if (line.blank()) {
+                ++blanks;
+                continue;
+            }
+            Join join = Join::Paragraph;
+            if (prev < n && (blanks == 0 || (st_.doubleSpaced && blanks == 1)))
+                join = decide(lines_[prev], line);
+            blanks = 0;
+            if (prev == n) {
+                paragraphStart = out.size();
+                appendLine(out, line, false, true);
+            } else if (join == Join::Paragraph) {
+                finishParagraph(out, paragraphStart);
+                out += separator;
+                paragraphStart = out.size();
+                appendLine(out, line, false, true);
+            } else {
+                joinTo(out, join);
+                appendLine(out, line, join == Join::Glue, false);
+            }
+            prev = i;
+        }
+        if (prev < n)
+            finishParagraph(out, paragraphStart);
+        if (progress)
+            for (; counter < total; progress(++counter, total)) {}
+        return out;
+    }
+
+private:
+    std::size_t len(std::string_view s) const { return lines::length(s, st_.unit, enc_); }
+
+    bool endsWithAny(std::string_view s, const CharSet& set) const
+    {
+        for (const std::string& c : set)
+            if (!c.empty() && s.ends_with(c))
+                return true;
+        return false;
+    }
+
+    bool startsWithAny(std::string_view s, const CharSet& set) const
+    {
+        for (const std::string& c : set)
+            if (!c.empty() && s.starts_with(c))
+                return true;
+        return false;
+    }
+
+    bool endsClosingQuote(std::string_view s) const
+    {
+        static constexpr std::string_view kUtf8[] = {"\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
+        static constexpr std::string_view kCp949[] = {"\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
+        for (std::string_view q : enc_ == Encoding::Utf8 ? kUtf8 : kCp949)
+            if (s.ends_with(q))
+                return true;
+        return false;
+    }
+
+    Join decide(const Line& a, const Line& b)
+    {
+        const std::size_t w = st_.width;
+        const std::size_t lenA = len(a.text);
+        if (lenA > w || len(b.text) > w)
+            return Join::Paragraph;  // not wrapped: a title, a centred name
+        const std::string_view ca = a.text.substr(0, a.text.size() - a.trailBytes);
+        if (st_.indents && b.leadBlanks > 0) {
+            const bool blankAtCut = st_.kind == WrapKind::Cut && st_.cutKeepsBlanks && lenA + 1 >= w
+                                    && b.leadBlanks == 1 && a.trailBytes == 0;
+            if (blankAtCut && (st_.indentWidth >= 2 || !endsWithAny(ca, ends_)))
+                return Join::Glue;
+            return Join::Paragraph;
+        }
+        if (st_.indents && st_.mixedIndents && b.leadBlanks == 0 && endsClosingQuote(ca))
+            return Join::Paragraph;
+
+        if (st_.kind == WrapKind::Words) {
+            const std::string_view cb = b.content();
+            const std::size_t word = len(cb.substr(0, std::min(cb.find(' '), cb.size())));
+            if (len(ca) + 1 + word <= w)
+                return Join::Paragraph;
+            if (endsWithAny(ca, ends_) && startsWithAny(cb, o_.lineStart))
+                return Join::Paragraph;
+            return Join::Space;
+        }
+
+        const std::size_t next = len(b.text.substr(0, charLength(b.text, 0, enc_)));
+        if (lenA + next <= w) {
+            if (!st_.cutKeepsBlanks && lenA + 1 == w && next == 1)
+                return endsWithAny(ca, ends_) ? Join::Paragraph : Join::Space;
+            return Join::Paragraph;
+        }
+        if (st_.cutKeepsBlanks || a.trailBytes > 0 || b.leadBytes > 0)
+            return Join::Glue;
+        return blankAtDroppedCut(a.text, b.text) ? Join::Space : Join::Glue;
+    }
+
+    // The last character of s, by its start.
+    std::size_t lastCharStart(std::string_view s) const
+    {
+        if (enc_ == Encoding::Utf8) {
+            std::size_t at = s.size();
+            while (at > 0 && (static_cast<unsigned char>(s[at - 1]) & 0xC0) == 0x80 && s.size() - at < 3)
+                --at;
+            return at > 0 ? at - 1 : 0;
+        }
+        // Code page 949 cannot be read backwards: walk the line.
+        std::size_t at = 0;
+        std::size_t last = 0;
+        while (at < s.size()) {
+            last = at;
+            at += charLength(s, at, enc_);
+        }
+        return last;
+    }
+
+    // A cut that dropped the blank it fell on looks like a cut inside a word: words decide.
+    bool blankAtDroppedCut(std::string_view a, std::string_view b)
+    {
+        const std::size_t leftStart = a.rfind(' ') == std::string_view::npos ? 0 : a.rfind(' ') + 1;
+        const std::string_view left = a.substr(leftStart);
+        const std::string_view lastChar = left.substr(lastCharStart(left));
+        if (!isWordChar(lastChar, enc_))
+            return true;
+        std::string_view right = b.substr(0, std::min(b.find(' '), b.size()));
+        if (!isWordChar(right, enc_))
+            return !endsWithAny(std::string_view(right.data(), charLength(right, 0, enc_)), ends_);
+        // The word without what follows it: "피는," is "피는".
+        std::size_t core = 0;
+        while (core < right.size() && isWordChar(right.substr(core), enc_))
+            core += charLength(right, core, enc_);
+        right = right.substr(0, core);
+
+        std::string key(left);
+        key += '\n';
+        key += right;
+        if (const auto hit = pairs_.find(key); hit != pairs_.end())
+            return hit->second;
+
+        const std::string joined = std::string(left) + std::string(right);
+        int glue = 0;
+        int blank = 0;
+        const bool leftWhole = occursWhole(left) || knows(left);
+        const bool rightWhole = occursWhole(right) || knows(right);
+        if (occursWhole(joined))
+            glue += 2;
+        if (isParticle(right))
+            glue += 2;
+        if (dict_) {
+            if (knows(joined))
+                glue += 2;
+            else
+                ++blank;
+        }
+        if (leftWhole && rightWhole)
+            ++blank;
+        if (!leftWhole)
+            ++glue;
+        if (!rightWhole)
+            ++glue;
+        const bool result = glue <= blank;  // split evidence: prefer the blank
+        pairs_.emplace(std::move(key), result);
+        return result;
+    }
+
+    bool isParticle(std::string_view word) const
+    {
+        for (const Particle& p : kParticles)
+            if (word == (enc_ == Encoding::Utf8 ? p.utf8 : p.cp949))
+                return true;
+        return false;
+    }
+
+    bool knows(std::string_view word)
+    {
+        if (!dict_ || word.empty())
+            return false;
+        const std::string key(word);
+        if (const auto hit = words_.find(key); hit != words_.end())
+            return hit->second;
+        const bool known = dict_->isWord(word, enc_);
+        words_.emplace(key, known);
+        return known;
+    }
+
+    // Words that stand whole between blanks somewhere in the file, away from any cut.
+    bool occursWhole(std::string_view word)
+    {
+        if (!vocabularyBuilt_)
+            buildVocabulary();
+        return vocabulary_.count(word) > 0;
+    }
+
+    void buildVocabulary()
+    {
+        vocabularyBuilt_ = true;
+        bool afterCut = false;
+        for (const Line& line : lines_) {
+            if (line.blank()) {
+                afterCut = false;
+                continue;
+            }
+            const std::string_view c = line.content();
+            const bool full = len(line.text) + 1 >= st_.width;
+            std::size_t pos = 0;
+            while (pos < c.size()) {
+                std::size_t end = c.find(' ', pos);
+                if (end == std::string_view::npos)
+                    end = c.size();
+                const bool edge = (pos == 0 && afterCut) || (end == c.size() && full);
+                if (!edge && end > pos)
+                    addWords(c.substr(pos, end - pos));
+                pos = end + 1;
+            }
+            afterCut = full;
+        }
+    }
+
+    // A token and its word part, without the punctuation around it.
+    void addWords(std::string_view token)
+    {
+        std::size_t from = 0;
+        while (from < token.size() && !isWordChar(token.substr(from), enc_))
+            from += charLength(token, from, enc_);
+        std::size_t to = from;
+        while (to < token.size() && isWordChar(token.substr(to), enc_))
+            to += charLength(token, to, enc_);
+        if (to > from)
+            vocabulary_.emplace(token.substr(from, to - from));
+    }
+
+    // Blanks as the rules leave them inside a line: runs halved (twice with mergeBlanks).
+    void appendLine(std::string& out, const Line& line, bool glued, bool first) const
+    {
+        std::string_view t = line.text;
+        if (!first && !glued)
+            t = t.substr(line.leadBytes);
+        const int halvings = o_.mergeBlanks ? 2 : 1;
+        std::size_t i = 0;
+        while (i < t.size()) {
+            const std::size_t sp = t.find("  ", i);
+            if (sp == std::string_view::npos) {
+                out.append(t.substr(i));
+                break;
+            }
+            out.append(t.substr(i, sp - i));
+            const std::size_t end = std::min(t.find_first_not_of(' ', sp), t.size());
+            std::size_t run = end - sp;
+            for (int h = 0; h < halvings; ++h)
+                run = (run + 1) / 2;
+            out.append(run, ' ');
+            i = end;
+        }
+    }
+
+    // What goes between a line and the next one of its paragraph.
+    void joinTo(std::string& out, Join join) const
+    {
+        // A word wrap's blanks become the one join blank; a cut keeps what it cut.
+        const bool glue = join == Join::Glue;
+        if (!glue)
+            while (!out.empty() && out.back() == ' ')
+                out.pop_back();
+        if (o_.markJoins)
+            out += o_.middleDot;
+        else if (!glue)
+            out += ' ';
+    }
+
+    void finishParagraph(std::string& out, std::size_t start)
+    {
+        if (o_.removeTrailingBlanks && out.size() > start && out.back() == ' ')
+            out.pop_back();
+        if (!o_.removeIndent)
+            return;
+        // As the rules do it: pairs of blanks go, or a blank after a middle dot.
+        std::size_t w = start;
+        for (std::size_t r = start; r < out.size();) {
+            if (!o_.markJoins && out[r] == ' ' && r + 1 < out.size() && out[r + 1] == ' ') {
+                r += 2;
+                continue;
+            }
+            if (o_.markJoins && out.compare(r, 2, o_.middleDot) == 0 && r + 2 < out.size()
+                && out[r + 2] == ' ') {
+                out[w++] = out[r];
+                out[w++] = out[r + 1];
+                r += 3;
+                continue;
+            }
+            out[w++] = out[r++];
+        }
+        out.resize(w);
+    }
+
+    std::string_view body_;
+    const Options& o_;
+    Encoding enc_;
+    WrapStyle st_;
+    const Dictionary* dict_;
+    std::vector<Line> lines_;
+    CharSet ends_;
+    std::unordered_map<std::string, bool> pairs_;
+    std::unordered_map<std::string, bool> words_;
+    std::unordered_set<std::string_view> vocabulary_;
+    bool vocabularyBuilt_ = false;
+};
+
+}  // namespace
+
+Options optionsFor(const Options& options, const TextOptions& text, Encoding encoding)
+{
+    Options o = options;
+    if (encoding == Encoding::Utf8) {
+        o.lineEnd = text.lineEndUtf8;
+        o.lineStart = text.lineStartUtf8;
+        o.middleDot = std::string(kUtf8MiddleDot);
+    }
+    return o;
+}
+
+Conversion convertText(std::string_view source, const Options& options, const TextOptions& text,
+                       const ProgressFn& progress)
+{
+    const Encoding encoding = resolveEncoding(source, text.encoding);
+    if (encoding == Encoding::Cp949 && !text.smart)
+        return convert(source, options, progress);
+
+    const bool bom = encoding == Encoding::Utf8 && hasUtf8Bom(source);
+    const std::string_view body = bom ? source.substr(kUtf8Bom.size()) : source;
+    const Options o = optionsFor(options, text, encoding);
+    Conversion c;
+    const WrapStyle style = text.smart ? estimateWrapStyle(body, encoding) : WrapStyle{};
+    if (style.kind == WrapKind::None) {
+        c = convert(body, o, progress);
+    } else {
+        c.refusal = check(body);
+        if (c.ok())
+            c.result = Joiner(body, o, encoding, style, text.dictionary).run(progress);
+    }
+    if (c.ok() && bom)
+        c.result.insert(0, kUtf8Bom);
+    return c;
+}
+
+}  // namespace quill
