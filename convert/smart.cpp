@@ -5,6 +5,7 @@
 #include "convert/lines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +16,9 @@ namespace {
 using lines::Line;
 
 enum class Join { Paragraph, Space, Glue };
+
+// The file's own words are learnt from its start: enough for a novel's vocabulary.
+constexpr std::size_t kVocabularyBytes = 4 << 20;
 
 // Particles and endings: a fragment that is one of these continues the word before it.
 struct Particle {
@@ -144,13 +148,28 @@ private:
         return false;
     }
 
+    bool endsSentence(std::string_view s) const
+    {
+        static constexpr std::string_view kUtf8[] = {".", "?", "!", "\"", "'", "\u201D", "\u2019",
+                                                     "\u300D", "\u300F", "\u2026"};
+        static constexpr std::string_view kCp949[] = {".", "?", "!", "\"", "'", "\xA1\xB1", "\xA1\xAF",
+                                                      "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
+        for (std::string_view q : enc_ == Encoding::Utf8 ? kUtf8 : kCp949)
+            if (s.ends_with(q))
+                return true;
+        return false;
+    }
+
     Join decide(const Line& a, const Line& b)
     {
         const std::size_t w = st_.width;
-        const std::size_t lenA = len(a.text);
-        if (lenA > w || len(b.text) > w)
-            return Join::Paragraph;  // not wrapped: a title, a centred name
+        // A word wrap may keep its blank past the width; a cut counts every byte.
+        const bool words = st_.kind == WrapKind::Words;
         const std::string_view ca = a.text.substr(0, a.text.size() - a.trailBytes);
+        const std::string_view cb = b.text.substr(0, b.text.size() - b.trailBytes);
+        const std::size_t lenA = len(words ? ca : a.text);
+        if (lenA > w || len(words ? cb : b.text) > w)
+            return Join::Paragraph;  // not wrapped: a title, a centred name
         if (st_.indents && b.leadBlanks > 0) {
             const bool blankAtCut = st_.kind == WrapKind::Cut && st_.cutKeepsBlanks && lenA + 1 >= w
                                     && b.leadBlanks == 1 && a.trailBytes == 0;
@@ -161,23 +180,30 @@ private:
         if (st_.indents && st_.mixedIndents && b.leadBlanks == 0 && endsClosingQuote(ca))
             return Join::Paragraph;
 
-        if (st_.kind == WrapKind::Words) {
-            const std::string_view cb = b.content();
-            const std::size_t word = len(cb.substr(0, std::min(cb.find(' '), cb.size())));
-            if (len(ca) + 1 + word <= w)
+        if (words) {
+            const std::string_view first = b.content();
+            const std::size_t word = len(first.substr(0, std::min(first.find(' '), first.size())));
+            if (lenA + 1 + word <= w)
                 return Join::Paragraph;
-            if (endsWithAny(ca, ends_) && startsWithAny(cb, o_.lineStart))
+            if (endsWithAny(ca, ends_) && startsWithAny(first, o_.lineStart))
                 return Join::Paragraph;
             return Join::Space;
         }
 
         const std::size_t next = len(b.text.substr(0, charLength(b.text, 0, enc_)));
-        if (lenA + next <= w) {
-            if (!st_.cutKeepsBlanks && lenA + 1 == w && next == 1)
-                return endsWithAny(ca, ends_) ? Join::Paragraph : Join::Space;
-            return Join::Paragraph;
+        if (st_.cutKeepsBlanks) {
+            if (lenA + next <= w)
+                return Join::Paragraph;
+            // Inside a paragraph a blank follows a sentence's end, on one line or the other.
+            const bool blankAround = a.trailBytes > 0 || b.leadBytes > 0;
+            return !blankAround && endsSentence(a.text) ? Join::Paragraph : Join::Glue;
         }
-        if (st_.cutKeepsBlanks || a.trailBytes > 0 || b.leadBytes > 0)
+        // A dropped blank took one column that nothing shows.
+        if (lenA + 1 + next <= w)
+            return Join::Paragraph;
+        if (lenA + next <= w)
+            return !st_.indents && endsWithAny(ca, ends_) ? Join::Paragraph : Join::Space;
+        if (a.trailBytes > 0 || b.leadBytes > 0)
             return Join::Glue;
         return blankAtDroppedCut(a.text, b.text) ? Join::Space : Join::Glue;
     }
@@ -225,30 +251,34 @@ private:
             return hit->second;
 
         const std::string joined = std::string(left) + std::string(right);
-        int glue = 0;
-        int blank = 0;
-        const bool leftWhole = occursWhole(left) || knows(left);
-        const bool rightWhole = occursWhole(right) || knows(right);
-        if (occursWhole(joined))
-            glue += 2;
-        if (isParticle(right))
-            glue += 2;
-        if (dict_) {
-            if (knows(joined))
-                glue += 2;
-            else
-                ++blank;
+        // Each reading holds when all its words are words: one word, or two. A single
+        // character is nearly always some word to the dictionary, so it counts only when the
+        // file has it standing alone.
+        const auto word = [&](std::string_view w) {
+            return occursWhole(w) || (charLength(w, 0, enc_) < w.size() && knows(w));
+        };
+        const bool one = occursWhole(joined) || knows(joined);
+        const bool two = word(left) && word(right);
+        bool result;
+        if (one != two) {
+            result = two;
+        } else {
+            const auto [inside, across] = pairCounts(left.substr(lastCharStart(left)),
+                                                     right.substr(0, charLength(right, 0, enc_)));
+            if (isParticle(right) || inside > 2 * across)
+                result = false;
+            else if (across > 2 * inside)
+                result = true;
+            else if (two)
+                result = true;  // both readings hold: prefer the blank
+            else  // neither: a long or half-known pair is two words, a short unknown one is cut
+                result = chars(joined) >= 6;
         }
-        if (leftWhole && rightWhole)
-            ++blank;
-        if (!leftWhole)
-            ++glue;
-        if (!rightWhole)
-            ++glue;
-        const bool result = glue <= blank;  // split evidence: prefer the blank
         pairs_.emplace(std::move(key), result);
         return result;
     }
+
+    std::size_t chars(std::string_view s) const { return lines::length(s, WidthUnit::Chars, enc_); }
 
     bool isParticle(std::string_view word) const
     {
@@ -278,11 +308,63 @@ private:
         return vocabulary_.count(word) > 0;
     }
 
+    std::pair<int, int> pairCounts(std::string_view first, std::string_view second)
+    {
+        if (!vocabularyBuilt_)
+            buildVocabulary();
+        const auto hit = pairs2_.find(pairKey(first, second));
+        return hit == pairs2_.end() ? std::pair<int, int>{0, 0} : hit->second;
+    }
+
+    static std::uint64_t pairKey(std::string_view first, std::string_view second)
+    {
+        std::uint64_t key = 0;
+        for (char c : first)
+            key = (key << 8) | static_cast<unsigned char>(c);
+        key <<= 1;  // the two characters' lengths differ by encoding; keep them apart
+        for (char c : second)
+            key = (key << 8) | static_cast<unsigned char>(c);
+        return key;
+    }
+
+    // Adjacent word characters inside a line, and word characters one blank apart.
+    void countPairs(std::string_view c)
+    {
+        std::string_view prev;
+        bool blankBetween = false;
+        for (std::size_t at = 0; at < c.size();) {
+            const std::size_t n = charLength(c, at, enc_);
+            const std::string_view ch = c.substr(at, n);
+            at += n;
+            if (ch == " ") {
+                blankBetween = !blankBetween && !prev.empty();
+                if (!blankBetween)
+                    prev = {};
+                continue;
+            }
+            if (!isWordChar(ch, enc_)) {
+                prev = {};
+                blankBetween = false;
+                continue;
+            }
+            if (!prev.empty() && n <= 3 && prev.size() <= 3) {
+                auto& counts = pairs2_[pairKey(prev, ch)];
+                ++(blankBetween ? counts.second : counts.first);
+            }
+            prev = ch;
+            blankBetween = false;
+        }
+    }
+
     void buildVocabulary()
     {
         vocabularyBuilt_ = true;
         bool afterCut = false;
+        std::size_t seen = 0;
         for (const Line& line : lines_) {
+            if ((seen += line.text.size()) > kVocabularyBytes)
+                break;
+            countPairs(line.content());
             if (line.blank()) {
                 afterCut = false;
                 continue;
@@ -389,6 +471,7 @@ private:
     std::unordered_map<std::string, bool> pairs_;
     std::unordered_map<std::string, bool> words_;
     std::unordered_set<std::string_view> vocabulary_;
+    std::unordered_map<std::uint64_t, std::pair<int, int>> pairs2_;
     bool vocabularyBuilt_ = false;
 };
 

@@ -83,6 +83,7 @@ struct Estimate {
     double score = 0;      // how sharp the upper edge is
     double cutShare = 0;   // of the lines near the width, those at it or one short
     bool wrapped = false;
+    std::size_t over = 0;
 };
 
 Estimate estimate(const std::vector<std::size_t>& lengths)
@@ -108,10 +109,13 @@ Estimate estimate(const std::vector<std::size_t>& lengths)
     std::size_t near = 0;
     for (std::size_t w = from; w <= e.width; ++w)
         near += count[w];
-    const std::size_t edge = count[e.width] + count[e.width - 1];
+    // A cut that never splits a character, or that dropped the blank it fell on, ends a line
+    // up to two short of the width.
+    const std::size_t edge = count[e.width] + count[e.width - 1] + count[e.width - 2];
+    e.over = over;
     e.wrapped = over * 50 <= n + 50 && near * 10 >= n * 3;
     e.cutShare = near ? double(edge) / double(near) : 0;
-    e.score = double(edge) / double(n) - double(over) / double(n);
+    e.score = (double(edge) - 4.0 * double(over)) / double(n);
     return e;
 }
 
@@ -129,25 +133,37 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
     if (text.size() < 6)
         return style;
 
-    const std::array<WidthUnit, 3> units = {WidthUnit::Bytes, WidthUnit::Columns, WidthUnit::Chars};
+    // Columns first (code page 949 bytes are columns); characters only when the others show
+    // no edge at all.
+    const std::array<WidthUnit, 3> units = {WidthUnit::Columns, WidthUnit::Bytes, WidthUnit::Chars};
     Estimate best;
     for (WidthUnit unit : units) {
-        if (encoding == Encoding::Cp949 && unit == WidthUnit::Columns)
+        if (encoding == Encoding::Cp949 && unit == WidthUnit::Bytes)
             continue;
         std::vector<std::size_t> lengths;
         lengths.reserve(text.size());
         for (const lines::Line& l : text)
             lengths.push_back(lines::length(l.text, unit, encoding));
         const Estimate e = estimate(lengths);
-        if (e.wrapped && e.score > best.score) {
+        if (e.wrapped && e.over * 200 <= text.size() + 200) {
             best = e;
             style.unit = unit;
+            break;
         }
     }
     if (!best.wrapped)
         return style;
     style.width = best.width;
-    style.kind = best.cutShare >= 0.9 ? WrapKind::Cut : WrapKind::Words;
+    style.kind = best.cutShare >= 0.75 ? WrapKind::Cut : WrapKind::Words;
+    if (style.kind == WrapKind::Words) {
+        // A blank kept at the wrap is no part of the width the words had to fit.
+        std::vector<std::size_t> lengths;
+        for (const lines::Line& l : text)
+            lengths.push_back(lines::length(l.text.substr(0, l.text.size() - l.trailBytes), style.unit, encoding));
+        style.width = estimate(lengths).width;
+        if (style.width == 0)
+            return WrapStyle{};
+    }
 
     // Double spacing: nearly every text line followed by exactly one blank line.
     std::size_t singleGaps = 0;
