@@ -2,7 +2,10 @@
 
 #include "args.h"
 #include "convert.h"
+#include "convert/hunspelldictionary.h"
+#include "convert/smart.h"
 #include "fileio.h"
+#include "files/encodedload.h"
 #include "paths.h"
 #include "usererror.h"
 #include "version.h"
@@ -19,16 +22,35 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
+// The Korean dictionary, read on its first look-up; without it the file's own words decide.
+const quill::Dictionary* dictionary(std::ostream& err)
+{
+    static bool warned = false;
+    const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
+    if (!korean && !warned) {
+        warned = true;
+        err << "quillmend-convert: the Korean dictionary (Debian package hunspell-ko) is not "
+               "installed; --smart judges words cut at a line end by the file's own words only\n";
+    }
+    return korean;
+}
+
 bool convertOne(const std::string& argument, const Args& args, std::ostream& out,
                 std::ostream& err)
 {
     const QString path = QFile::decodeName(QByteArray::fromStdString(argument));
     const std::string name = utf8(platform::fileNameOf(path));
     try {
-        const QByteArray source = files::loadText(path, files::kTextCapacity);
-        quill::Conversion conversion =
-            quill::convert(std::string_view(source.constData(), std::size_t(source.size())),
-                           args.options);
+        const files::EncodedText loaded = files::loadTextAs(path, files::kTextCapacity, args.encoding);
+        const QByteArray& source = loaded.text;
+        quill::TextOptions text;
+        text.encoding = loaded.encoding;
+        text.smart = args.smart;
+        text.dictionary = args.smart ? dictionary(err) : nullptr;
+        text.lineEndUtf8 = args.lineEndUtf8;
+        text.lineStartUtf8 = args.lineStartUtf8;
+        quill::Conversion conversion = quill::convertText(
+            std::string_view(source.constData(), std::size_t(source.size())), args.options, text);
         if (!conversion.ok()) {
             err << name << ": " << quill::refusalText(conversion.refusal) << '\n';
             return false;
