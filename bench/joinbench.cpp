@@ -1,4 +1,4 @@
-// quillmend-joinbench STORY.txt [--no-dictionary]: wraps a one-paragraph-per-line UTF-8 story
+// quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT]: wraps a one-paragraph-per-line UTF-8 story
 // every way real novel files are wrapped, converts each with the rules and with the smart
 // mode, in code page 949 and in UTF-8, and prints how many paragraphs come back exactly.
 #include "bench/joinvariants.h"
@@ -6,6 +6,7 @@
 #include "convert/smart.h"
 #include "files/loadrules.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -15,14 +16,26 @@
 
 namespace {
 
+// The variant named by --show, whose misses are printed.
+std::string shown;
+
 int count(const std::vector<std::string>& truth, const std::string& pane, quill::Encoding encoding,
-          bool smart, const quill::Dictionary* dictionary)
+          bool smart, const quill::Dictionary* dictionary, const std::string& name)
 {
     quill::TextOptions text;
     text.encoding = encoding;
     text.smart = smart;
     text.dictionary = dictionary;
     const quill::Conversion c = quill::convertText(pane, quill::Options{}, text);
+    if (smart && encoding == quill::Encoding::Utf8 && name == shown) {
+        const std::vector<std::string> got = joinbench::paragraphs(c.result, "\r\n");
+        for (const std::string& p : truth)
+            if (std::find(got.begin(), got.end(), p) == got.end())
+                std::printf("  missed: %s\n", p.c_str());
+        for (const std::string& p : joinbench::paragraphs(c.result, "\r\n"))
+            if (std::find(truth.begin(), truth.end(), p) == truth.end())
+                std::printf("  wrong: %s\n", p.c_str());
+    }
     return c.ok() ? joinbench::exactParagraphs(truth, c.result) : 0;
 }
 
@@ -31,7 +44,7 @@ int count(const std::vector<std::string>& truth, const std::string& pane, quill:
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: quillmend-joinbench STORY.txt [--no-dictionary]\n";
+        std::cerr << "usage: quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT]\n";
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -42,8 +55,15 @@ int main(int argc, char** argv)
     for (const std::string& p : truth)
         truthCp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
 
+    bool useDictionary = true;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "--no-dictionary")
+            useDictionary = false;
+        else if (std::string(argv[i]) == "--show" && i + 1 < argc)
+            shown = argv[++i];
+    }
     const quill::Dictionary* dictionary = nullptr;
-    if (!(argc > 2 && std::string(argv[2]) == "--no-dictionary")) {
+    if (useDictionary) {
         const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
         const auto start = std::chrono::steady_clock::now();
         if (korean && korean->load()) {
@@ -63,10 +83,10 @@ int main(int argc, char** argv)
         const std::string paneCp949 = files::applyLoadRules(cp949);
         const std::string paneUtf8 = files::applyLoadRulesUtf8(utf8);
         std::printf("| %s | %d | %d | %d | %d |\n", v.name().c_str(),
-                    count(truthCp949, paneCp949, quill::Encoding::Cp949, false, dictionary),
-                    count(truthCp949, paneCp949, quill::Encoding::Cp949, true, dictionary),
-                    count(truth, paneUtf8, quill::Encoding::Utf8, false, dictionary),
-                    count(truth, paneUtf8, quill::Encoding::Utf8, true, dictionary));
+                    count(truthCp949, paneCp949, quill::Encoding::Cp949, false, dictionary, v.name()),
+                    count(truthCp949, paneCp949, quill::Encoding::Cp949, true, dictionary, v.name()),
+                    count(truth, paneUtf8, quill::Encoding::Utf8, false, dictionary, v.name()),
+                    count(truth, paneUtf8, quill::Encoding::Utf8, true, dictionary, v.name()));
     }
     return 0;
 }

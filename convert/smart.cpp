@@ -196,7 +196,7 @@ private:
                 return Join::Paragraph;
             // Inside a paragraph a blank follows a sentence's end, on one line or the other.
             const bool blankAround = a.trailBytes > 0 || b.leadBytes > 0;
-            return !blankAround && endsSentence(a.text) ? Join::Paragraph : Join::Glue;
+            return !blankAround && !st_.indents && endsSentence(a.text) ? Join::Paragraph : Join::Glue;
         }
         // A dropped blank took one column that nothing shows.
         if (lenA + 1 + next <= w)
