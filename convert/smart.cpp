@@ -148,6 +148,18 @@ private:
         return false;
     }
 
+    bool startsClosing(std::string_view s) const
+    {
+        static constexpr std::string_view kUtf8[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
+                                                     "\u201D", "\u2019", "\u300D", "\u300F", "\u2026"};
+        static constexpr std::string_view kCp949[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
+                                                      "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
+        for (std::string_view q : enc_ == Encoding::Utf8 ? kUtf8 : kCp949)
+            if (s.starts_with(q))
+                return true;
+        return false;
+    }
+
     bool endsSentence(std::string_view s) const
     {
         static constexpr std::string_view kUtf8[] = {".", "?", "!", "\"", "'", "\u201D", "\u2019",
@@ -201,8 +213,11 @@ private:
         // A dropped blank took one column that nothing shows.
         if (lenA + 1 + next <= w)
             return Join::Paragraph;
-        if (lenA + next <= w)
+        if (lenA + next <= w) {
+            if (startsClosing(b.text))
+                return Join::Glue;
             return !st_.indents && endsWithAny(ca, ends_) ? Join::Paragraph : Join::Space;
+        }
         if (a.trailBytes > 0 || b.leadBytes > 0)
             return Join::Glue;
         return blankAtDroppedCut(a.text, b.text) ? Join::Space : Join::Glue;
@@ -232,12 +247,12 @@ private:
     {
         const std::size_t leftStart = a.rfind(' ') == std::string_view::npos ? 0 : a.rfind(' ') + 1;
         const std::string_view left = a.substr(leftStart);
-        const std::string_view lastChar = left.substr(lastCharStart(left));
-        if (!isWordChar(lastChar, enc_))
-            return true;
         std::string_view right = b.substr(0, std::min(b.find(' '), b.size()));
-        if (!isWordChar(right, enc_))
-            return !endsWithAny(std::string_view(right.data(), charLength(right, 0, enc_)), ends_);
+        // Punctuation that closes what stands before it never follows a blank.
+        if (startsClosing(right))
+            return false;
+        if (!isWordChar(left.substr(lastCharStart(left)), enc_) || !isWordChar(right, enc_))
+            return true;
         // The word without what follows it: "피는," is "피는".
         std::size_t core = 0;
         while (core < right.size() && isWordChar(right.substr(core), enc_))
