@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -150,6 +151,38 @@ TEST(SmartJoining, Utf8KeepsItsByteOrderMark)
     const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
     const quill::Conversion c = smart("\xEF\xBB\xBF" + kDropped, &words);
     EXPECT_EQ(c.result, "\xEF\xBB\xBF" + kOpening + kFirst + "\r\n\r\n" + kSecond);
+}
+
+// Whatever the bytes, a join may add or drop blanks and line breaks, never anything else.
+TEST(SmartJoining, KeepsEveryOtherByteOfRandomWrappedText)
+{
+    const quill::WordList words{"\xEA\xB0\x80\xEB\x82\x98", "\xB0\xA1\xB3\xAA"};
+    const std::string pieces[] = {" ", "  ", "\xEA\xB0\x80", "\xEB\x82\x98", "\xB0\xA1", "\xB3\xAA",
+                                  ".", "\"", "a", "\xFF", "\x80", "\xC2\xB7"};
+    std::mt19937 random(949);
+    const auto content = [](std::string_view text) {
+        std::string kept;
+        for (char c : text)
+            if (c != ' ' && c != '\r' && c != '\n')
+                kept += c;
+        return kept;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const std::size_t width = 8 + random() % 30;
+        std::string text;
+        for (int line = 0; line < 12 + int(random() % 30); ++line) {
+            std::string l;
+            const std::size_t target = random() % 4 == 0 ? random() % width : width;
+            while (l.size() < target)
+                l += pieces[random() % std::size(pieces)];
+            text += l + (random() % 10 == 0 ? "\r\n\r\n" : "\r\n");
+        }
+        for (Encoding e : {Encoding::Cp949, Encoding::Utf8}) {
+            const quill::Conversion c = smart(text, &words, {}, e);
+            ASSERT_TRUE(c.ok());
+            EXPECT_EQ(content(c.result), content(text)) << round;
+        }
+    }
 }
 
 TEST(SmartJoining, RefusesWhatTheRulesRefuse)
