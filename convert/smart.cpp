@@ -220,6 +220,8 @@ private:
         }
         if (a.trailBytes > 0 || b.leadBytes > 0)
             return Join::Glue;
+        if (!st_.indents && endsSentence(a.text) && startsWithAny(b.text, o_.lineStart))
+            return Join::Paragraph;
         return blankAtDroppedCut(a.text, b.text) ? Join::Space : Join::Glue;
     }
 
@@ -285,7 +287,7 @@ private:
             else if (across > 2 * inside)
                 result = true;
             else if (two)
-                result = true;  // both readings hold: prefer the blank
+                result = occursWhole(left) && occursWhole(right);
             else  // neither: a long or half-known pair is two words, a short unknown one is cut
                 result = chars(joined) >= 6;
         }
