@@ -68,16 +68,16 @@ bool HunspellDictionary::isWord(std::string_view word, Encoding encoding) const
 
 const HunspellDictionary* HunspellDictionary::korean()
 {
-    static const HunspellDictionary* dictionary = []() -> const HunspellDictionary* {
+    static const std::unique_ptr<HunspellDictionary> dictionary = []() -> std::unique_ptr<HunspellDictionary> {
         for (const char* base : {"/usr/share/hunspell/ko_KR", "/usr/share/hunspell/ko"}) {
             const std::string aff = std::string(base) + ".aff";
             std::error_code ec;
             if (std::filesystem::is_regular_file(aff, ec))
-                return new HunspellDictionary(aff, std::string(base) + ".dic");
+                return std::make_unique<HunspellDictionary>(aff, std::string(base) + ".dic");
         }
         return nullptr;
     }();
-    return dictionary;
+    return dictionary.get();
 }
 
 }  // namespace quill

@@ -264,7 +264,7 @@ private:
         std::string key(left);
         key += '\n';
         key += right;
-        if (const auto hit = pairs_.find(key); hit != pairs_.end())
+        if (const auto hit = decisions_.find(key); hit != decisions_.end())
             return hit->second;
 
         const std::string joined = std::string(left) + std::string(right);
@@ -291,7 +291,7 @@ private:
             else  // neither: a long or half-known pair is two words, a short unknown one is cut
                 result = chars(joined) >= 6;
         }
-        pairs_.emplace(std::move(key), result);
+        decisions_.emplace(std::move(key), result);
         return result;
     }
 
@@ -329,19 +329,20 @@ private:
     {
         if (!vocabularyBuilt_)
             buildVocabulary();
-        const auto hit = pairs2_.find(pairKey(first, second));
-        return hit == pairs2_.end() ? std::pair<int, int>{0, 0} : hit->second;
+        const auto hit = charPairs_.find(pairKey(first, second));
+        return hit == charPairs_.end() ? std::pair<int, int>{0, 0} : hit->second;
     }
 
     static std::uint64_t pairKey(std::string_view first, std::string_view second)
     {
+        // Up to three bytes each, the second with its length, so no two pairs share a key.
         std::uint64_t key = 0;
         for (char c : first)
             key = (key << 8) | static_cast<unsigned char>(c);
-        key <<= 1;  // the two characters' lengths differ by encoding; keep them apart
+        key = (key << 8) | second.size();
         for (char c : second)
             key = (key << 8) | static_cast<unsigned char>(c);
-        return key;
+        return key << (8 * (3 - second.size()));
     }
 
     // Adjacent word characters inside a line, and word characters one blank apart.
@@ -365,7 +366,7 @@ private:
                 continue;
             }
             if (!prev.empty() && n <= 3 && prev.size() <= 3) {
-                auto& counts = pairs2_[pairKey(prev, ch)];
+                auto& counts = charPairs_[pairKey(prev, ch)];
                 ++(blankBetween ? counts.second : counts.first);
             }
             prev = ch;
@@ -485,10 +486,10 @@ private:
     const Dictionary* dict_;
     std::vector<Line> lines_;
     CharSet ends_;
-    std::unordered_map<std::string, bool> pairs_;
+    std::unordered_map<std::string, bool> decisions_;
     std::unordered_map<std::string, bool> words_;
     std::unordered_set<std::string_view> vocabulary_;
-    std::unordered_map<std::uint64_t, std::pair<int, int>> pairs2_;
+    std::unordered_map<std::uint64_t, std::pair<int, int>> charPairs_;
     bool vocabularyBuilt_ = false;
 };
 

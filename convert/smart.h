@@ -22,7 +22,10 @@ struct TextOptions {
 
 // As convert: code page 949 without the smart mode gives exactly convert's result. A UTF-8
 // text is converted with the UTF-8 character sets and middle dot, and keeps its byte-order
-// mark. The source is in the pane's form (CR LF breaks).
+// mark. The source is in the pane's form (CR LF breaks). In the smart mode the file's own
+// evidence decides the paragraphs, so mergeDoubleBreaks has no say there; blank lines end a
+// paragraph (two of them in a double-spaced file). A caller on the window's thread should
+// load the dictionary first (HunspellDictionary::load) where the wait can be shown.
 Conversion convertText(std::string_view source, const Options& options, const TextOptions& text,
                        const ProgressFn& progress = {});
 
