@@ -148,6 +148,25 @@ private:
         return false;
     }
 
+    // The word at the start of s without what follows it: "피는," is "피는".
+    std::string_view wordPart(std::string_view s) const
+    {
+        std::size_t end = 0;
+        while (end < s.size() && isWordChar(s.substr(end), enc_))
+            end += charLength(s, end, enc_);
+        return s.substr(0, end);
+    }
+
+    bool endsClosing(std::string_view s) const
+    {
+        static constexpr std::string_view kUtf8[] = {")", "]", "}", "\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
+        static constexpr std::string_view kCp949[] = {")", "]", "}", "\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
+        for (std::string_view q : enc_ == Encoding::Utf8 ? kUtf8 : kCp949)
+            if (s.ends_with(q))
+                return true;
+        return false;
+    }
+
     bool startsClosing(std::string_view s) const
     {
         static constexpr std::string_view kUtf8[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
@@ -253,13 +272,14 @@ private:
         // Punctuation that closes what stands before it never follows a blank.
         if (startsClosing(right))
             return false;
-        if (!isWordChar(left.substr(lastCharStart(left)), enc_) || !isWordChar(right, enc_))
+        // A straight quote closes when the line before has one open.
+        if (right.starts_with('"') && std::count(a.begin(), a.end(), '"') % 2 == 1)
+            return false;
+        if (!isWordChar(right, enc_))
             return true;
-        // The word without what follows it: "피는," is "피는".
-        std::size_t core = 0;
-        while (core < right.size() && isWordChar(right.substr(core), enc_))
-            core += charLength(right, core, enc_);
-        right = right.substr(0, core);
+        if (!isWordChar(left.substr(lastCharStart(left)), enc_))
+            return !(endsClosing(left) && isParticle(wordPart(right)));  // "놈)이", "…"라고
+        right = wordPart(right);
 
         std::string key(left);
         key += '\n';
