@@ -296,8 +296,14 @@ private:
         };
         const bool one = occursWhole(joined) || knows(joined);
         const bool two = word(left) && word(right);
+        // The file's words that begin with the joined stem: "대강|이에서도" after "대강이가".
+        const std::string stem = std::string(left) + std::string(right.substr(0, charLength(right, 0, enc_)));
         bool result;
-        if (one != two) {
+        if (occursWhole(joined)) {
+            result = false;
+        } else if (stemOccurs(stem) && !(occursWhole(left) && occursWhole(right))) {
+            result = false;
+        } else if (one != two) {
             result = two;
         } else {
             const auto [inside, across] = pairCounts(left.substr(lastCharStart(left)),
@@ -343,6 +349,14 @@ private:
         if (!vocabularyBuilt_)
             buildVocabulary();
         return vocabulary_.count(word) > 0;
+    }
+
+    bool stemOccurs(std::string_view stem)
+    {
+        if (!vocabularyBuilt_)
+            buildVocabulary();
+        const auto at = std::lower_bound(sortedWords_.begin(), sortedWords_.end(), stem);
+        return at != sortedWords_.end() && at->starts_with(stem);
     }
 
     std::pair<int, int> pairCounts(std::string_view first, std::string_view second)
@@ -421,6 +435,8 @@ private:
             }
             afterCut = full;
         }
+        sortedWords_.assign(vocabulary_.begin(), vocabulary_.end());
+        std::sort(sortedWords_.begin(), sortedWords_.end());
     }
 
     // A token and its word part, without the punctuation around it.
@@ -509,6 +525,7 @@ private:
     std::unordered_map<std::string, bool> decisions_;
     std::unordered_map<std::string, bool> words_;
     std::unordered_set<std::string_view> vocabulary_;
+    std::vector<std::string_view> sortedWords_;
     std::unordered_map<std::uint64_t, std::pair<int, int>> charPairs_;
     bool vocabularyBuilt_ = false;
 };
