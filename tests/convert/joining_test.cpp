@@ -48,7 +48,7 @@ TEST(Joining, SmartBeatsTheRulesOnEveryWrapOfTheStory)
         {Style::Words, 60, false, 80},         {Style::Words, 80, true, 86},
         {Style::WordsTrailing, 72, false, 80}, {Style::CutKeep, 60, true, 85},
         {Style::CutKeep, 80, false, 85},       {Style::CutDrop, 80, true, 80},
-        {Style::CutDrop, 72, false, 74},
+        {Style::CutDrop, 72, false, 76},       {Style::CutDrop, 60, true, 80},
     };
     for (const Floor& f : floors) {
         const joinbench::Variant v{f.style, f.width, f.indented, true};
