@@ -42,6 +42,12 @@ constexpr Particle kParticles[] = {
     {"거든", "\xB0\xC5\xB5\xE7"}, {"이다", "\xC0\xCC\xB4\xD9"}, {"처럼", "\xC3\xB3\xB7\xB3"},
     {"보다", "\xBA\xB8\xB4\xD9"}, {"부터", "\xBA\xCE\xC5\xCD"}, {"까지", "\xB1\xEE\xC1\xF6"},
     {"마저", "\xB8\xB6\xC0\xFA"}, {"조차", "\xC1\xB6\xC2\xF7"}, {"밖에", "\xB9\xDB\xBF\xA1"},
+    {"에서도", "\xBF\xA1\xBC\xAD\xB5\xB5"}, {"에서는", "\xBF\xA1\xBC\xAD\xB4\xC2"}, {"에게는", "\xBF\xA1\xB0\xD4\xB4\xC2"},
+    {"에게도", "\xBF\xA1\xB0\xD4\xB5\xB5"}, {"으로는", "\xC0\xB8\xB7\xCE\xB4\xC2"}, {"으로도", "\xC0\xB8\xB7\xCE\xB5\xB5"},
+    {"에는", "\xBF\xA1\xB4\xC2"}, {"에도", "\xBF\xA1\xB5\xB5"}, {"로는", "\xB7\xCE\xB4\xC2"},
+    {"로도", "\xB7\xCE\xB5\xB5"}, {"까지도", "\xB1\xEE\xC1\xF6\xB5\xB5"}, {"부터는", "\xBA\xCE\xC5\xCD\xB4\xC2"},
+    {"라고", "\xB6\xF3\xB0\xED"}, {"이라고", "\xC0\xCC\xB6\xF3\xB0\xED"}, {"서는", "\xBC\xAD\xB4\xC2"},
+    {"서야", "\xBC\xAD\xBE\xDF"},
 };
 
 // True for a character that can be part of a word: Hangul, Hanja, letters and digits.
@@ -299,7 +305,7 @@ private:
         // The file's words that begin with the joined stem: "대강|이에서도" after "대강이가".
         const std::string stem = std::string(left) + std::string(right.substr(0, charLength(right, 0, enc_)));
         bool result;
-        if (occursWhole(joined)) {
+        if (occursWhole(joined) || isParticle(right)) {
             result = false;
         } else if (stemOccurs(stem) && !(occursWhole(left) && occursWhole(right))) {
             result = false;
@@ -308,7 +314,7 @@ private:
         } else {
             const auto [inside, across] = pairCounts(left.substr(lastCharStart(left)),
                                                      right.substr(0, charLength(right, 0, enc_)));
-            if (isParticle(right) || inside > 2 * across)
+            if (inside > 2 * across)
                 result = false;
             else if (across > 2 * inside)
                 result = true;
