@@ -104,13 +104,13 @@ public:
             if (prev < n && (blanks == 0 || (st_.doubleSpaced && blanks == 1)))
                 join = decide(lines_[prev], line);
             blanks = 0;
-            if (prev == n) {
+            if (prev == n || join == Join::Paragraph) {
+                if (prev != n) {
+                    finishParagraph(out, paragraphStart);
+                    out += separator;
+                }
                 paragraphStart = out.size();
-                appendLine(out, line, false, true);
-            } else if (join == Join::Paragraph) {
-                finishParagraph(out, paragraphStart);
-                out += separator;
-                paragraphStart = out.size();
+                dialogue_ = startsWithAny(line.content(), o_.lineStart);
                 appendLine(out, line, false, true);
             } else {
                 joinTo(out, join);
@@ -245,7 +245,9 @@ private:
         }
         if (a.trailBytes > 0 || b.leadBytes > 0)
             return Join::Glue;
-        if (!st_.indents && endsSentence(a.text) && startsWithAny(b.text, o_.lineStart))
+        // A paragraph that opens a quotation ends where it closes: dialogue stands alone.
+        if (!st_.indents && endsSentence(a.text)
+            && (startsWithAny(b.text, o_.lineStart) || (dialogue_ && endsClosingQuote(a.text))))
             return Join::Paragraph;
         return blankAtDroppedCut(a.text, b.text) ? Join::Space : Join::Glue;
     }
@@ -530,6 +532,7 @@ private:
     CharSet ends_;
     std::unordered_map<std::string, bool> decisions_;
     std::unordered_map<std::string, bool> words_;
+    bool dialogue_ = false;  // the paragraph being joined opened with a quote
     std::unordered_set<std::string_view> vocabulary_;
     std::vector<std::string_view> sortedWords_;
     std::unordered_map<std::uint64_t, std::pair<int, int>> charPairs_;
