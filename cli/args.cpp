@@ -75,16 +75,17 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
             filesOnly = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h")
-            return Args{Action::Help, {}, {}, {}};
-        if (arg == "--version")
-            return Args{Action::Version, {}, {}, {}};
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            Args only;
+            only.action = arg == "--version" ? Action::Version : Action::Help;
+            return only;
+        }
 
         // Options with a value: "--name=value", or "--name value" / "-o value".
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
         const bool takesValue = name == "-o" || name == "--output" || name == "--line-end"
-                                || name == "--line-start";
+                                || name == "--line-start" || name == "--encoding";
         if (takesValue) {
             std::string value;
             if (eq != std::string::npos && name != "-o") {
@@ -102,15 +103,31 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
                 if (value.empty())
                     return UsageError{"option " + name + " needs a PATH"};
                 args.output = value;
+            } else if (name == "--encoding") {
+                if (value == "auto")
+                    args.encoding = quill::Encoding::Auto;
+                else if (value == "cp949")
+                    args.encoding = quill::Encoding::Cp949;
+                else if (value == "utf-8" || value == "utf8")
+                    args.encoding = quill::Encoding::Utf8;
+                else
+                    return UsageError{"the value of --encoding is auto, cp949 or utf-8, not " + shown(value)};
             } else {
                 const std::optional<quill::CharSet> set = charSetFromUtf8(value);
                 if (!set)
                     return UsageError{"the value of " + name + " is not valid UTF-8"};
                 (name == "--line-end" ? args.options.lineEnd : args.options.lineStart) = *set;
+                (name == "--line-end" ? args.lineEndUtf8 : args.lineStartUtf8) = quill::charSetFromUtf8(value);
             }
             continue;
         }
 
+        if (name == "--smart") {
+            if (eq != std::string::npos)
+                return UsageError{"option --smart takes no value"};
+            args.smart = true;
+            continue;
+        }
         bool known = false;
         for (const Switch& s : kSwitches) {
             if (name == s.name) {
@@ -135,9 +152,10 @@ std::string usageText()
 {
     std::string text =
         "Usage: quillmend-convert [OPTIONS] FILE...\n"
-        "Joins the hard-wrapped lines of code page 949 novel texts into paragraphs, as\n"
-        "Quillmend's convert button does, and writes each result next to its file as\n"
-        "\"[S]\" + file name, replacing that file. The size report goes to standard output.\n"
+        "Joins the hard-wrapped lines of novel texts (code page 949 or UTF-8) into\n"
+        "paragraphs, as Quillmend's convert button does, and writes each result next to\n"
+        "its file as \"[S]\" + file name, replacing that file, in the file's encoding. The\n"
+        "size report goes to standard output.\n"
         "\n"
         "Options:\n"
         "  -o, --output PATH          write the result to PATH instead (one FILE only);\n"
@@ -153,6 +171,14 @@ std::string usageText()
         text += line + std::string(s.help) + "\n";
     }
     text +=
+        "  --smart                    decide each line break from the file's wrap width,\n"
+        "                             indents and Korean words (for text cut at a fixed\n"
+        "                             width, even inside words); a file with no clear\n"
+        "                             width keeps the rules above\n"
+        "  --encoding=auto|cp949|utf-8\n"
+        "                             the files' encoding; auto (the default) takes UTF-8\n"
+        "                             for a file with the byte-order mark or valid UTF-8\n"
+        "                             with Hangul or other non-ASCII text, else cp949\n"
         "  -h, --help                 show this help\n"
         "  --version                  show the version\n"
         "\n"

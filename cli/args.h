@@ -3,6 +3,7 @@
 #pragma once
 
 #include "convert/convert.h"
+#include "convert/encoding.h"
 
 #include <optional>
 #include <string>
@@ -16,6 +17,11 @@ enum class Action { Convert, Help, Version };
 struct Args {
     Action action = Action::Convert;
     quill::Options options;
+    bool smart = false;                                // --smart
+    quill::Encoding encoding = quill::Encoding::Auto;  // --encoding
+    // The character sets for UTF-8 files; options holds the code page 949 ones.
+    quill::CharSet lineEndUtf8 = quill::defaultLineEndUtf8();
+    quill::CharSet lineStartUtf8 = quill::defaultLineStartUtf8();
     std::optional<std::string> output;  // -o PATH; "-" is standard output
     std::vector<std::string> files;     // as given, in order
 };

@@ -2,6 +2,9 @@
 
 #include "cli/args.h"
 #include "convert/convert.h"
+#include "convert/hunspelldictionary.h"
+#include "convert/smart.h"
+#include "files/encodedload.h"
 #include "files/fileio.h"
 #include "files/result.h"
 #include "platform/paths.h"
@@ -20,15 +23,35 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
+// The Korean dictionary, read on its first look-up; without it the file's own words decide.
+const quill::Dictionary* dictionary(std::ostream& err)
+{
+    static bool warned = false;
+    const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
+    if (!korean && !warned) {
+        warned = true;
+        err << "quillmend-convert: the Korean dictionary (Debian package hunspell-ko) is not "
+               "installed; --smart judges words cut at a line end by the file's own words only\n";
+    }
+    return korean;
+}
+
 bool convertOne(const std::string& argument, const Args& args, std::ostream& out,
                 std::ostream& err)
 {
     const QString path = QFile::decodeName(QByteArray::fromStdString(argument));
     const std::string name = utf8(platform::fileNameOf(path));
     try {
-        const QByteArray source = files::loadText(path, files::kTextCapacity);
-        const files::Result result = files::convertResult(
-            std::string_view(source.constData(), std::size_t(source.size())), args.options);
+        const files::EncodedText loaded = files::loadTextAs(path, files::kTextCapacity, args.encoding);
+        const QByteArray& source = loaded.text;
+        quill::TextOptions options;
+        options.encoding = loaded.encoding;
+        options.smart = args.smart;
+        options.dictionary = args.smart ? dictionary(err) : nullptr;
+        options.lineEndUtf8 = args.lineEndUtf8;
+        options.lineStartUtf8 = args.lineStartUtf8;
+        const files::Result result = files::convertTextResult(
+            std::string_view(source.constData(), std::size_t(source.size())), args.options, options);
         if (!result.ok()) {
             err << name << ": " << quill::refusalText(result.refusal) << '\n';
             return false;

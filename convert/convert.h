@@ -34,6 +34,8 @@ struct Options {
     bool removeTrailingBlanks = true;  // one space before each line break goes
     CharSet lineEnd = defaultLineEnd();      // a line that ends with one of these ends a paragraph
     CharSet lineStart = defaultLineStart();  // a line that starts with one of these opens one
+    // What markJoins puts at a join, two bytes in the text's encoding.
+    std::string middleDot = "\xA1\xA4";
 };
 
 enum class Refusal { None, Empty, TooFewLines };

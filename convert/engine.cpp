@@ -112,7 +112,9 @@ public:
         : ends_(ends), starts_(starts), out_(out), trailing_(o.removeTrailingBlanks),
           mergeBlanks_(o.mergeBlanks), mergeDouble_(o.mergeDoubleBreaks),
           markJoins_(o.markJoins), doubleBreaks_(o.doubleBreaks),
-          indent_(!o.removeIndent ? Indent::Keep : o.markJoins ? Indent::AfterDot : Indent::Pairs)
+          indent_(!o.removeIndent ? Indent::Keep : o.markJoins ? Indent::AfterDot : Indent::Pairs),
+          dot1_(static_cast<unsigned char>(o.middleDot.at(0))),
+          dot2_(static_cast<unsigned char>(o.middleDot.at(1))), dotKey_((dot1_ << 8) | dot2_)
     {
     }
 
@@ -183,7 +185,7 @@ public:
         right = halve(right);
         // The break as the joining pass leaves it: a mark, the middle dot (named by its
         // second byte) or a space.
-        const unsigned char join = paragraph ? kMark : markJoins_ ? 0xA4 : kSp;
+        const unsigned char join = paragraph ? kMark : markJoins_ ? dot2_ : kSp;
         std::size_t keptLeft = left;
         std::size_t keptRight = right;
         if (indent_ == Indent::Pairs && join == kSp) {
@@ -193,19 +195,19 @@ public:
             keptLeft %= 2;
             keptRight %= 2;
         } else if (indent_ == Indent::AfterDot) {
-            if (left > 0 && (dotHist_ & 0xFFFF) == 0xA1A4)
+            if (left > 0 && (dotHist_ & 0xFFFF) == dotKey_)
                 --keptLeft;
-            if (join == 0xA4 && right > 0)
+            if (join == dot2_ && right > 0)
                 --keptRight;
         }
         writeSpaces(keptLeft);
-        if (join == 0xA4)
-            pass11(0xA1);
+        if (join == dot2_)
+            pass11(dot1_);
         if (join != kSp || indent_ != Indent::Pairs)
             pass11(join);
         writeSpaces(keptRight);
         // What the indent pass saw last, for the next space.
-        dotHist_ = join == 0xA4 ? 0xA1A4 : join;
+        dotHist_ = join == dot2_ ? dotKey_ : join;
         if (right > 0)
             dotHist_ = right > 1 ? 0x2020 : (dotHist_ << 8) | kSp;
         putPlain(q, look);
@@ -417,8 +419,8 @@ private:
         if (b != kLf) {
             pass10(b);
         } else if (markJoins_) {
-            pass10(0xA1);
-            pass10(0xA4);
+            pass10(dot1_);
+            pass10(dot2_);
         } else {
             pass10(kSp);
         }
@@ -441,7 +443,7 @@ private:
             }
             break;
         case Indent::AfterDot: {
-            const bool afterDot = (dotHist_ & 0xFFFF) == 0xA1A4;
+            const bool afterDot = (dotHist_ & 0xFFFF) == dotKey_;
             dotHist_ = (dotHist_ << 8) | b;
             if (b == kSp && afterDot)
                 return;
@@ -471,6 +473,9 @@ private:
     const bool markJoins_;
     const bool doubleBreaks_;
     const Indent indent_;
+    const unsigned char dot1_;
+    const unsigned char dot2_;
+    const std::uint32_t dotKey_;
 
     bool heldCr_ = false;
     bool heldSp_ = false;

@@ -6,7 +6,6 @@ namespace {
 
 const std::string kLf = "\n";
 const std::string kMark = "\x0b";  // paragraph mark
-const std::string kDot = "\xA1\xA4";  // middle dot in code page 949
 
 }  // namespace
 
@@ -14,6 +13,7 @@ namespace reference {
 
 Conversion convert(std::string_view source, const Options& options, const ProgressFn& progress)
 {
+    const std::string& kDot = options.middleDot;
     Conversion out;
     out.refusal = check(source);
     if (!out.ok())

@@ -23,4 +23,20 @@ Result convertResult(std::string_view source, const quill::Options& options,
     return result;
 }
 
+Result convertTextResult(std::string_view source, const quill::Options& options,
+                         const quill::TextOptions& text, const quill::ProgressFn& progress)
+{
+    if (!text.smart && quill::resolveEncoding(source, text.encoding) == quill::Encoding::Cp949)
+        return convertResult(source, options, progress);
+    const quill::Conversion conversion = quill::convertText(source, options, text, progress);
+    Result result;
+    result.refusal = conversion.refusal;
+    if (conversion.ok()) {
+        result.text.reserve(qsizetype(conversion.result.size()) + 2);
+        result.text.append(conversion.result.data(), qsizetype(conversion.result.size()));
+        result.text.append("\r\n");
+    }
+    return result;
+}
+
 }  // namespace files

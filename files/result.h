@@ -2,6 +2,7 @@
 #pragma once
 
 #include "convert/convert.h"
+#include "convert/smart.h"
 
 #include <QByteArray>
 
@@ -24,5 +25,10 @@ using Engine = quill::Written (*)(std::string_view source, const quill::Options&
 // Tests hand in the pass-by-pass engine as their oracle.
 Result convertResult(std::string_view source, const quill::Options& options,
                      const quill::ProgressFn& progress = {}, Engine engine = quill::convertInto);
+
+// As convertResult for a text in either encoding, in the cut-aware mode when asked: code page
+// 949 under the rules goes the same way as convertResult, byte for byte.
+Result convertTextResult(std::string_view source, const quill::Options& options,
+                         const quill::TextOptions& text, const quill::ProgressFn& progress = {});
 
 }  // namespace files

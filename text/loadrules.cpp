@@ -5,8 +5,10 @@
 #include <cstring>
 
 namespace text {
+namespace {
 
-std::size_t applyLoadRulesInto(std::string_view raw, char* out)
+template <bool kLeadBytes>
+std::size_t apply(std::string_view raw, char* out)
 {
     if (const void* nul = std::memchr(raw.data(), 0, raw.size()))
         raw = raw.substr(0, static_cast<const char*>(nul) - raw.data());
@@ -17,7 +19,7 @@ std::size_t applyLoadRulesInto(std::string_view raw, char* out)
     std::size_t i = 0;
     while (i < n) {
         const unsigned char b = in[i];
-        if (isLeadByte(b) && i + 1 < n) {
+        if (kLeadBytes && isLeadByte(b) && i + 1 < n) {
             *o++ = char(b);
             *o++ = char(in[i + 1]);
             i += 2;
@@ -33,10 +35,29 @@ std::size_t applyLoadRulesInto(std::string_view raw, char* out)
     return std::size_t(o - out);
 }
 
+}  // namespace
+
+std::size_t applyLoadRulesInto(std::string_view raw, char* out)
+{
+    return apply<true>(raw, out);
+}
+
+std::size_t applyLoadRulesUtf8Into(std::string_view raw, char* out)
+{
+    return apply<false>(raw, out);
+}
+
 std::string applyLoadRules(std::string_view raw)
 {
     std::string out(raw.size() * 2, '\0');
     out.resize(applyLoadRulesInto(raw, out.data()));
+    return out;
+}
+
+std::string applyLoadRulesUtf8(std::string_view raw)
+{
+    std::string out(raw.size() * 2, '\0');
+    out.resize(applyLoadRulesUtf8Into(raw, out.data()));
     return out;
 }
 

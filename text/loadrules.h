@@ -15,4 +15,9 @@ std::string applyLoadRules(std::string_view raw);
 // two); returns the length written. Lets a caller fill the buffer that keeps the text.
 std::size_t applyLoadRulesInto(std::string_view raw, char* out);
 
+// The same for a UTF-8 text: no byte takes the next along, so a CR or LF after a multi-byte
+// character is a line break like any other.
+std::string applyLoadRulesUtf8(std::string_view raw);
+std::size_t applyLoadRulesUtf8Into(std::string_view raw, char* out);
+
 }  // namespace text

@@ -77,3 +77,14 @@ TEST(LoadRuleBytes, RandomBytesKeepTheirCharactersAndGainOnlyLineBreaks)
 }
 
 }  // namespace
+
+// UTF-8: no byte pairs with the next, so a break after any character is a break.
+TEST(LoadRuleBytes, Utf8KeepsBreaksAfterMultiByteCharacters)
+{
+    // 각 ends in 81, a code page 949 lead byte; 나 ends in 98.
+    const char bytes[] = "\xEA\xB0\x81\n\xEB\x82\x98\r\xEA\xB0\x81\r\n\xFF\n\0after";
+    const std::string raw(bytes, sizeof bytes - 1);
+    EXPECT_EQ(text::applyLoadRulesUtf8(raw),
+              "\xEA\xB0\x81\r\n\xEB\x82\x98\r\n\xEA\xB0\x81\r\n\xFF\r\n");
+    EXPECT_EQ(text::applyLoadRules(raw), "\xEA\xB0\x81\n\xEB\x82\x98\r\xEA\xB0\x81\r\r\n\xFF\r\n");
+}

@@ -1,0 +1,92 @@
+// quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT]: wraps a one-paragraph-per-line UTF-8 story
+// every way real novel files are wrapped, converts each with the rules and with the smart
+// mode, in code page 949 and in UTF-8, and prints how many paragraphs come back exactly.
+#include "bench/joinvariants.h"
+#include "convert/hunspelldictionary.h"
+#include "convert/smart.h"
+#include "text/loadrules.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The variant named by --show, whose misses are printed.
+std::string shown;
+
+int count(const std::vector<std::string>& truth, const std::string& pane, quill::Encoding encoding,
+          bool smart, const quill::Dictionary* dictionary, const std::string& name)
+{
+    quill::TextOptions text;
+    text.encoding = encoding;
+    text.smart = smart;
+    text.dictionary = dictionary;
+    const quill::Conversion c = quill::convertText(pane, quill::Options{}, text);
+    if (smart && encoding == quill::Encoding::Utf8 && name == shown) {
+        const std::vector<std::string> got = joinbench::paragraphs(c.result, "\r\n");
+        for (const std::string& p : truth)
+            if (std::find(got.begin(), got.end(), p) == got.end())
+                std::printf("  missed: %s\n", p.c_str());
+        for (const std::string& p : joinbench::paragraphs(c.result, "\r\n"))
+            if (std::find(truth.begin(), truth.end(), p) == truth.end())
+                std::printf("  wrong: %s\n", p.c_str());
+    }
+    return c.ok() ? joinbench::exactParagraphs(truth, c.result) : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::cerr << "usage: quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT]\n";
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::vector<std::string> truth = joinbench::paragraphs(buffer.str());
+    std::vector<std::string> truthCp949;
+    for (const std::string& p : truth)
+        truthCp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
+
+    bool useDictionary = true;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "--no-dictionary")
+            useDictionary = false;
+        else if (std::string(argv[i]) == "--show" && i + 1 < argc)
+            shown = argv[++i];
+    }
+    const quill::Dictionary* dictionary = nullptr;
+    if (useDictionary) {
+        const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
+        const auto start = std::chrono::steady_clock::now();
+        if (korean && korean->load()) {
+            dictionary = korean;
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::printf("Korean dictionary loaded in %.2f s\n", s);
+        } else {
+            std::printf("Korean dictionary not installed: the file's own words only\n");
+        }
+    }
+
+    std::printf("%zu paragraphs\n\n| wrap | rules cp949 | smart cp949 | rules UTF-8 | smart UTF-8 |\n"
+                "|---|---|---|---|---|\n", truth.size());
+    for (const joinbench::Variant& v : joinbench::allVariants()) {
+        const std::string cp949 = joinbench::wrap(truthCp949, v);
+        const std::string utf8 = joinbench::recode(cp949, "CP949", "UTF-8");
+        const std::string paneCp949 = text::applyLoadRules(cp949);
+        const std::string paneUtf8 = text::applyLoadRulesUtf8(utf8);
+        std::printf("| %s | %d | %d | %d | %d |\n", v.name().c_str(),
+                    count(truthCp949, paneCp949, quill::Encoding::Cp949, false, dictionary, v.name()),
+                    count(truthCp949, paneCp949, quill::Encoding::Cp949, true, dictionary, v.name()),
+                    count(truth, paneUtf8, quill::Encoding::Utf8, false, dictionary, v.name()),
+                    count(truth, paneUtf8, quill::Encoding::Utf8, true, dictionary, v.name()));
+    }
+    return 0;
+}

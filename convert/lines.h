@@ -1,0 +1,33 @@
+// The lines of a pane-form text and their lengths, shared by the wrap estimate and the
+// cut-aware joining.
+#pragma once
+
+#include "convert/encoding.h"
+#include "convert/smart.h"
+
+#include <string_view>
+#include <vector>
+
+namespace quill::lines {
+
+struct Line {
+    std::string_view text;      // without the CR LF
+    std::size_t leadBlanks = 0; // blank characters before the first other one
+    std::size_t leadBytes = 0;
+    std::size_t trailBytes = 0; // ASCII blanks at the end
+    bool blank() const { return leadBytes == text.size(); }
+    std::string_view content() const
+    {
+        return text.substr(leadBytes, text.size() - leadBytes - trailBytes);
+    }
+};
+
+// Cut at CR LF; a last piece without one is a line too.
+std::vector<Line> split(std::string_view text, Encoding encoding);
+
+// The length of `s` in `unit`: columns count a non-ASCII character as two.
+std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding);
+
+bool isBlankAt(std::string_view s, std::size_t at, Encoding encoding, std::size_t* bytes);
+
+}  // namespace quill::lines

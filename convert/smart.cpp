@@ -1,0 +1,579 @@
+// Cut-aware joining: each line break is decided from the file's wrap width and style, its
+// indents and, at cuts that dropped their blank, from Korean words.
+#include "convert/smart.h"
+
+#include "convert/lines.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace quill {
+namespace {
+
+using lines::Line;
+
+enum class Join { Paragraph, Space, Glue };
+
+// The file's own words are learnt from its start: enough for a novel's vocabulary.
+constexpr std::size_t kVocabularyBytes = 4 << 20;
+
+// Particles and endings: a fragment that is one of these continues the word before it.
+struct Particle {
+    std::string_view utf8;
+    std::string_view cp949;
+};
+constexpr Particle kParticles[] = {
+    {"는", "\xB4\xC2"}, {"은", "\xC0\xBA"}, {"이", "\xC0\xCC"}, {"가", "\xB0\xA1"},
+    {"을", "\xC0\xBB"}, {"를", "\xB8\xA6"}, {"의", "\xC0\xC7"}, {"에", "\xBF\xA1"},
+    {"와", "\xBF\xCD"}, {"과", "\xB0\xFA"}, {"도", "\xB5\xB5"}, {"만", "\xB8\xB8"},
+    {"로", "\xB7\xCE"}, {"으로", "\xC0\xB8\xB7\xCE"}, {"에서", "\xBF\xA1\xBC\xAD"},
+    {"에게", "\xBF\xA1\xB0\xD4"}, {"께", "\xB2\xB2"}, {"한테", "\xC7\xD1\xC5\xD7"},
+    {"다", "\xB4\xD9"}, {"고", "\xB0\xED"}, {"며", "\xB8\xE7"}, {"면", "\xB8\xE9"},
+    {"서", "\xBC\xAD"}, {"지", "\xC1\xF6"}, {"게", "\xB0\xD4"}, {"죠", "\xC1\xD2"},
+    {"요", "\xBF\xE4"}, {"네", "\xB3\xD7"}, {"니", "\xB4\xCF"}, {"냐", "\xB3\xC4"}, {"야", "\xBE\xDF"},
+    {"었다", "\xBE\xFA\xB4\xD9"}, {"았다", "\xBE\xD2\xB4\xD9"}, {"였다", "\xBF\xB4\xB4\xD9"},
+    {"했다", "\xC7\xDF\xB4\xD9"}, {"겠다", "\xB0\xDA\xB4\xD9"},
+    {"습니다", "\xBD\xC0\xB4\xCF\xB4\xD9"}, {"니다", "\xB4\xCF\xB4\xD9"}, {"까", "\xB1\xEE"},
+    {"듯", "\xB5\xED"}, {"던", "\xB4\xF8"}, {"랴", "\xB7\xAA"}, {"려", "\xB7\xC1"},
+    {"라", "\xB6\xF3"}, {"란", "\xB6\xF5"}, {"랑", "\xB6\xFB"}, {"든", "\xB5\xE7"},
+    {"거든", "\xB0\xC5\xB5\xE7"}, {"이다", "\xC0\xCC\xB4\xD9"}, {"처럼", "\xC3\xB3\xB7\xB3"},
+    {"보다", "\xBA\xB8\xB4\xD9"}, {"부터", "\xBA\xCE\xC5\xCD"}, {"까지", "\xB1\xEE\xC1\xF6"},
+    {"마저", "\xB8\xB6\xC0\xFA"}, {"조차", "\xC1\xB6\xC2\xF7"}, {"밖에", "\xB9\xDB\xBF\xA1"},
+    {"에서도", "\xBF\xA1\xBC\xAD\xB5\xB5"}, {"에서는", "\xBF\xA1\xBC\xAD\xB4\xC2"}, {"에게는", "\xBF\xA1\xB0\xD4\xB4\xC2"},
+    {"에게도", "\xBF\xA1\xB0\xD4\xB5\xB5"}, {"으로는", "\xC0\xB8\xB7\xCE\xB4\xC2"}, {"으로도", "\xC0\xB8\xB7\xCE\xB5\xB5"},
+    {"에는", "\xBF\xA1\xB4\xC2"}, {"에도", "\xBF\xA1\xB5\xB5"}, {"로는", "\xB7\xCE\xB4\xC2"},
+    {"로도", "\xB7\xCE\xB5\xB5"}, {"까지도", "\xB1\xEE\xC1\xF6\xB5\xB5"}, {"부터는", "\xBA\xCE\xC5\xCD\xB4\xC2"},
+    {"라고", "\xB6\xF3\xB0\xED"}, {"이라고", "\xC0\xCC\xB6\xF3\xB0\xED"}, {"서는", "\xBC\xAD\xB4\xC2"},
+    {"서야", "\xBC\xAD\xBE\xDF"},
+};
+
+// True for a character that can be part of a word: Hangul, Hanja, letters and digits.
+bool isWordChar(std::string_view s, Encoding encoding)
+{
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    if (b0 < 0x80)
+        return (b0 >= '0' && b0 <= '9') || ((b0 | 0x20) >= 'a' && (b0 | 0x20) <= 'z');
+    if (s.size() < 2)
+        return false;
+    const auto b1 = static_cast<unsigned char>(s[1]);
+    if (encoding == Encoding::Cp949)
+        return (b0 >= 0x81 && b0 <= 0xA0) || (b0 >= 0xB0 && b0 <= 0xC8)
+               || (b0 >= 0xA1 && b0 <= 0xC6 && b1 < 0xA1) || (b0 >= 0xCA && b0 <= 0xFD);
+    if (s.size() < 3)
+        return b0 >= 0xC3 && b0 <= 0xDF;  // Latin and other alphabets
+    const unsigned cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (static_cast<unsigned char>(s[2]) & 0x3Fu);
+    return (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0x3131 && cp <= 0x318E)
+           || (cp >= 0x4E00 && cp <= 0x9FFF);
+}
+
+class Joiner {
+public:
+    Joiner(std::string_view body, const Options& options, Encoding encoding, const WrapStyle& style,
+           const Dictionary* dictionary)
+        : body_(body), o_(options), enc_(encoding), st_(style), dict_(dictionary),
+          lines_(lines::split(body, encoding)), ends_(effectiveLineEnd(options))
+    {
+    }
+
+    std::string run(const ProgressFn& progress)
+    {
+        std::string out;
+        out.reserve(body_.size() + body_.size() / 16 + 16);
+        const int total = progressTotal(o_);
+        int counter = 0;
+        const std::size_t n = lines_.size();
+        const std::string_view separator = o_.doubleBreaks ? "\r\n\r\n" : "\r\n";
+
+        std::size_t paragraphStart = std::string::npos;  // in out
+        std::size_t prev = n;                            // last text line, n for none
+        std::size_t blanks = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (progress && n > 0) {
+                const int due = static_cast<int>(std::min<std::size_t>(i * total / n, total - 1));
+                for (; counter < due; progress(++counter, total)) {}
+            }
+            const Line& line = lines_[i];
+            if (line.blank()) {
+                ++blanks;
+                continue;
+            }
+            Join join = Join::Paragraph;
+            if (prev < n && (blanks == 0 || (st_.doubleSpaced && blanks == 1)))
+                join = decide(lines_[prev], line);
+            blanks = 0;
+            if (prev == n || join == Join::Paragraph) {
+                if (prev != n) {
+                    finishParagraph(out, paragraphStart);
+                    out += separator;
+                }
+                paragraphStart = out.size();
+                dialogue_ = startsWithAny(line.content(), o_.lineStart);
+                appendLine(out, line, false, true);
+            } else {
+                joinTo(out, join);
+                appendLine(out, line, join == Join::Glue, false);
+            }
+            prev = i;
+        }
+        if (prev < n)
+            finishParagraph(out, paragraphStart);
+        if (progress)
+            for (; counter < total; progress(++counter, total)) {}
+        return out;
+    }
+
+private:
+    std::size_t len(std::string_view s) const { return lines::length(s, st_.unit, enc_); }
+
+    bool endsWithAny(std::string_view s, const CharSet& set) const
+    {
+        for (const std::string& c : set)
+            if (!c.empty() && s.ends_with(c))
+                return true;
+        return false;
+    }
+
+    bool startsWithAny(std::string_view s, const CharSet& set) const
+    {
+        for (const std::string& c : set)
+            if (!c.empty() && s.starts_with(c))
+                return true;
+        return false;
+    }
+
+    bool endsClosingQuote(std::string_view s) const
+    {
+        static constexpr std::string_view kUtf8[] = {"\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
+        static constexpr std::string_view kCp949[] = {"\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
+        for (std::string_view q : enc_ == Encoding::Utf8 ? kUtf8 : kCp949)
+            if (s.ends_with(q))
+                return true;
+        return false;
+    }
+
+    // The word at the start of s without what follows it: "피는," is "피는".
+    std::string_view wordPart(std::string_view s) const
+    {
+        std::size_t end = 0;
+        while (end < s.size() && isWordChar(s.substr(end), enc_))
+            end += charLength(s, end, enc_);
+        return s.substr(0, end);
+    }
+
+    bool endsClosing(std::string_view s) const
+    {
+        static constexpr std::string_view kUtf8[] = {")", "]", "}", "\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
+        static constexpr std::string_view kCp949[] = {")", "]", "}", "\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
+        for (std::string_view q : enc_ == Encoding::Utf8 ? kUtf8 : kCp949)
+            if (s.ends_with(q))
+                return true;
+        return false;
+    }
+
+    bool startsClosing(std::string_view s) const
+    {
+        static constexpr std::string_view kUtf8[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
+                                                     "\u201D", "\u2019", "\u300D", "\u300F", "\u2026"};
+        static constexpr std::string_view kCp949[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
+                                                      "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
+        for (std::string_view q : enc_ == Encoding::Utf8 ? kUtf8 : kCp949)
+            if (s.starts_with(q))
+                return true;
+        return false;
+    }
+
+    bool endsSentence(std::string_view s) const
+    {
+        static constexpr std::string_view kUtf8[] = {".", "?", "!", "\"", "'", "\u201D", "\u2019",
+                                                     "\u300D", "\u300F", "\u2026"};
+        static constexpr std::string_view kCp949[] = {".", "?", "!", "\"", "'", "\xA1\xB1", "\xA1\xAF",
+                                                      "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
+        for (std::string_view q : enc_ == Encoding::Utf8 ? kUtf8 : kCp949)
+            if (s.ends_with(q))
+                return true;
+        return false;
+    }
+
+    Join decide(const Line& a, const Line& b)
+    {
+        const std::size_t w = st_.width;
+        // A word wrap may keep its blank past the width; a cut counts every byte.
+        const bool words = st_.kind == WrapKind::Words;
+        const std::string_view ca = a.text.substr(0, a.text.size() - a.trailBytes);
+        const std::string_view cb = b.text.substr(0, b.text.size() - b.trailBytes);
+        const std::size_t lenA = len(words ? ca : a.text);
+        if (lenA > w || len(words ? cb : b.text) > w)
+            return Join::Paragraph;  // not wrapped: a title, a centred name
+        if (st_.indents && b.leadBlanks > 0) {
+            const bool blankAtCut = st_.kind == WrapKind::Cut && st_.cutKeepsBlanks && lenA + 1 >= w
+                                    && b.leadBlanks == 1 && a.trailBytes == 0;
+            if (blankAtCut && (st_.indentWidth >= 2 || !endsWithAny(ca, ends_)))
+                return Join::Glue;
+            return Join::Paragraph;
+        }
+        if (st_.indents && st_.mixedIndents && b.leadBlanks == 0 && endsClosingQuote(ca))
+            return Join::Paragraph;
+
+        if (words) {
+            const std::string_view first = b.content();
+            const std::size_t word = len(first.substr(0, std::min(first.find(' '), first.size())));
+            if (lenA + 1 + word <= w)
+                return Join::Paragraph;
+            if (endsWithAny(ca, ends_) && startsWithAny(first, o_.lineStart))
+                return Join::Paragraph;
+            return Join::Space;
+        }
+
+        const std::size_t next = len(b.text.substr(0, charLength(b.text, 0, enc_)));
+        if (st_.cutKeepsBlanks) {
+            if (lenA + next <= w)
+                return Join::Paragraph;
+            // Inside a paragraph a blank follows a sentence's end, on one line or the other.
+            const bool blankAround = a.trailBytes > 0 || b.leadBytes > 0;
+            return !blankAround && !st_.indents && endsSentence(a.text) ? Join::Paragraph : Join::Glue;
+        }
+        // A dropped blank took one column that nothing shows.
+        if (lenA + 1 + next <= w)
+            return Join::Paragraph;
+        if (lenA + next <= w) {
+            if (startsClosing(b.text))
+                return Join::Glue;
+            return !st_.indents && endsWithAny(ca, ends_) ? Join::Paragraph : Join::Space;
+        }
+        if (a.trailBytes > 0 || b.leadBytes > 0)
+            return Join::Glue;
+        // A paragraph that opens a quotation ends where it closes: dialogue stands alone.
+        if (!st_.indents && endsSentence(a.text)
+            && (startsWithAny(b.text, o_.lineStart) || (dialogue_ && endsClosingQuote(a.text))))
+            return Join::Paragraph;
+        return blankAtDroppedCut(a.text, b.text) ? Join::Space : Join::Glue;
+    }
+
+    // The last character of s, by its start.
+    std::size_t lastCharStart(std::string_view s) const
+    {
+        if (enc_ == Encoding::Utf8) {
+            std::size_t at = s.size();
+            while (at > 0 && (static_cast<unsigned char>(s[at - 1]) & 0xC0) == 0x80 && s.size() - at < 3)
+                --at;
+            return at > 0 ? at - 1 : 0;
+        }
+        // Code page 949 cannot be read backwards: walk the line.
+        std::size_t at = 0;
+        std::size_t last = 0;
+        while (at < s.size()) {
+            last = at;
+            at += charLength(s, at, enc_);
+        }
+        return last;
+    }
+
+    // A cut that dropped the blank it fell on looks like a cut inside a word: words decide.
+    bool blankAtDroppedCut(std::string_view a, std::string_view b)
+    {
+        const std::size_t leftStart = a.rfind(' ') == std::string_view::npos ? 0 : a.rfind(' ') + 1;
+        const std::string_view left = a.substr(leftStart);
+        std::string_view right = b.substr(0, std::min(b.find(' '), b.size()));
+        // Punctuation that closes what stands before it never follows a blank.
+        if (startsClosing(right))
+            return false;
+        // A straight quote closes when the line before has one open.
+        if (right.starts_with('"') && std::count(a.begin(), a.end(), '"') % 2 == 1)
+            return false;
+        if (!isWordChar(right, enc_))
+            return true;
+        if (!isWordChar(left.substr(lastCharStart(left)), enc_))
+            return !(endsClosing(left) && isParticle(wordPart(right)));  // "놈)이", "…"라고
+        right = wordPart(right);
+
+        std::string key(left);
+        key += '\n';
+        key += right;
+        if (const auto hit = decisions_.find(key); hit != decisions_.end())
+            return hit->second;
+
+        const std::string joined = std::string(left) + std::string(right);
+        // Each reading holds when all its words are words: one word, or two. A single
+        // character is nearly always some word to the dictionary, so it counts only when the
+        // file has it standing alone.
+        const auto word = [&](std::string_view w) {
+            return occursWhole(w) || (charLength(w, 0, enc_) < w.size() && knows(w));
+        };
+        const bool one = occursWhole(joined) || knows(joined);
+        const bool two = word(left) && word(right);
+        // The file's words that begin with the joined stem: "대강|이에서도" after "대강이가".
+        const std::string stem = std::string(left) + std::string(right.substr(0, charLength(right, 0, enc_)));
+        bool result;
+        if (occursWhole(joined) || isParticle(right)) {
+            result = false;
+        } else if (stemOccurs(stem) && !(occursWhole(left) && occursWhole(right))) {
+            result = false;
+        } else if (one != two) {
+            result = two;
+        } else {
+            const auto [inside, across] = pairCounts(left.substr(lastCharStart(left)),
+                                                     right.substr(0, charLength(right, 0, enc_)));
+            if (inside > 2 * across)
+                result = false;
+            else if (across > 2 * inside)
+                result = true;
+            else if (two)
+                result = occursWhole(left) && occursWhole(right);
+            else  // neither: a long or half-known pair is two words, a short unknown one is cut
+                result = chars(joined) >= 6;
+        }
+        decisions_.emplace(std::move(key), result);
+        return result;
+    }
+
+    std::size_t chars(std::string_view s) const { return lines::length(s, WidthUnit::Chars, enc_); }
+
+    bool isParticle(std::string_view word) const
+    {
+        for (const Particle& p : kParticles)
+            if (word == (enc_ == Encoding::Utf8 ? p.utf8 : p.cp949))
+                return true;
+        return false;
+    }
+
+    bool knows(std::string_view word)
+    {
+        if (!dict_ || word.empty())
+            return false;
+        const std::string key(word);
+        if (const auto hit = words_.find(key); hit != words_.end())
+            return hit->second;
+        const bool known = dict_->isWord(word, enc_);
+        words_.emplace(key, known);
+        return known;
+    }
+
+    // Words that stand whole between blanks somewhere in the file, away from any cut.
+    bool occursWhole(std::string_view word)
+    {
+        if (!vocabularyBuilt_)
+            buildVocabulary();
+        return vocabulary_.count(word) > 0;
+    }
+
+    bool stemOccurs(std::string_view stem)
+    {
+        if (!vocabularyBuilt_)
+            buildVocabulary();
+        const auto at = std::lower_bound(sortedWords_.begin(), sortedWords_.end(), stem);
+        return at != sortedWords_.end() && at->starts_with(stem);
+    }
+
+    std::pair<int, int> pairCounts(std::string_view first, std::string_view second)
+    {
+        if (!vocabularyBuilt_)
+            buildVocabulary();
+        const auto hit = charPairs_.find(pairKey(first, second));
+        return hit == charPairs_.end() ? std::pair<int, int>{0, 0} : hit->second;
+    }
+
+    static std::uint64_t pairKey(std::string_view first, std::string_view second)
+    {
+        // Up to three bytes each, the second with its length, so no two pairs share a key.
+        std::uint64_t key = 0;
+        for (char c : first)
+            key = (key << 8) | static_cast<unsigned char>(c);
+        key = (key << 8) | second.size();
+        for (char c : second)
+            key = (key << 8) | static_cast<unsigned char>(c);
+        return key << (8 * (3 - second.size()));
+    }
+
+    // Adjacent word characters inside a line, and word characters one blank apart.
+    void countPairs(std::string_view c)
+    {
+        std::string_view prev;
+        bool blankBetween = false;
+        for (std::size_t at = 0; at < c.size();) {
+            const std::size_t n = charLength(c, at, enc_);
+            const std::string_view ch = c.substr(at, n);
+            at += n;
+            if (ch == " ") {
+                blankBetween = !blankBetween && !prev.empty();
+                if (!blankBetween)
+                    prev = {};
+                continue;
+            }
+            if (!isWordChar(ch, enc_)) {
+                prev = {};
+                blankBetween = false;
+                continue;
+            }
+            if (!prev.empty() && n <= 3 && prev.size() <= 3) {
+                auto& counts = charPairs_[pairKey(prev, ch)];
+                ++(blankBetween ? counts.second : counts.first);
+            }
+            prev = ch;
+            blankBetween = false;
+        }
+    }
+
+    void buildVocabulary()
+    {
+        vocabularyBuilt_ = true;
+        bool afterCut = false;
+        std::size_t seen = 0;
+        for (const Line& line : lines_) {
+            if ((seen += line.text.size()) > kVocabularyBytes)
+                break;
+            countPairs(line.content());
+            if (line.blank()) {
+                afterCut = false;
+                continue;
+            }
+            const std::string_view c = line.content();
+            const bool full = len(line.text) + 1 >= st_.width;
+            std::size_t pos = 0;
+            while (pos < c.size()) {
+                std::size_t end = c.find(' ', pos);
+                if (end == std::string_view::npos)
+                    end = c.size();
+                const bool edge = (pos == 0 && afterCut) || (end == c.size() && full);
+                if (!edge && end > pos)
+                    addWords(c.substr(pos, end - pos));
+                pos = end + 1;
+            }
+            afterCut = full;
+        }
+        sortedWords_.assign(vocabulary_.begin(), vocabulary_.end());
+        std::sort(sortedWords_.begin(), sortedWords_.end());
+    }
+
+    // A token and its word part, without the punctuation around it.
+    void addWords(std::string_view token)
+    {
+        std::size_t from = 0;
+        while (from < token.size() && !isWordChar(token.substr(from), enc_))
+            from += charLength(token, from, enc_);
+        std::size_t to = from;
+        while (to < token.size() && isWordChar(token.substr(to), enc_))
+            to += charLength(token, to, enc_);
+        if (to > from)
+            vocabulary_.emplace(token.substr(from, to - from));
+    }
+
+    // Blanks as the rules leave them inside a line: runs halved (twice with mergeBlanks).
+    void appendLine(std::string& out, const Line& line, bool glued, bool first) const
+    {
+        std::string_view t = line.text;
+        if (!first && !glued)
+            t = t.substr(line.leadBytes);
+        const int halvings = o_.mergeBlanks ? 2 : 1;
+        std::size_t i = 0;
+        while (i < t.size()) {
+            const std::size_t sp = t.find("  ", i);
+            if (sp == std::string_view::npos) {
+                out.append(t.substr(i));
+                break;
+            }
+            out.append(t.substr(i, sp - i));
+            const std::size_t end = std::min(t.find_first_not_of(' ', sp), t.size());
+            std::size_t run = end - sp;
+            for (int h = 0; h < halvings; ++h)
+                run = (run + 1) / 2;
+            out.append(run, ' ');
+            i = end;
+        }
+    }
+
+    // What goes between a line and the next one of its paragraph.
+    void joinTo(std::string& out, Join join) const
+    {
+        // A word wrap's blanks become the one join blank; a cut keeps what it cut.
+        const bool glue = join == Join::Glue;
+        if (!glue)
+            while (!out.empty() && out.back() == ' ')
+                out.pop_back();
+        if (o_.markJoins)
+            out += o_.middleDot;
+        else if (!glue)
+            out += ' ';
+    }
+
+    void finishParagraph(std::string& out, std::size_t start)
+    {
+        if (o_.removeTrailingBlanks && out.size() > start && out.back() == ' ')
+            out.pop_back();
+        if (!o_.removeIndent)
+            return;
+        // As the rules do it: pairs of blanks go, or a blank after a middle dot.
+        std::size_t w = start;
+        for (std::size_t r = start; r < out.size();) {
+            if (!o_.markJoins && out[r] == ' ' && r + 1 < out.size() && out[r + 1] == ' ') {
+                r += 2;
+                continue;
+            }
+            if (o_.markJoins && out.compare(r, 2, o_.middleDot) == 0 && r + 2 < out.size()
+                && out[r + 2] == ' ') {
+                out[w++] = out[r];
+                out[w++] = out[r + 1];
+                r += 3;
+                continue;
+            }
+            out[w++] = out[r++];
+        }
+        out.resize(w);
+    }
+
+    std::string_view body_;
+    const Options& o_;
+    Encoding enc_;
+    WrapStyle st_;
+    const Dictionary* dict_;
+    std::vector<Line> lines_;
+    CharSet ends_;
+    std::unordered_map<std::string, bool> decisions_;
+    std::unordered_map<std::string, bool> words_;
+    bool dialogue_ = false;  // the paragraph being joined opened with a quote
+    std::unordered_set<std::string_view> vocabulary_;
+    std::vector<std::string_view> sortedWords_;
+    std::unordered_map<std::uint64_t, std::pair<int, int>> charPairs_;
+    bool vocabularyBuilt_ = false;
+};
+
+}  // namespace
+
+Options optionsFor(const Options& options, const TextOptions& text, Encoding encoding)
+{
+    Options o = options;
+    if (encoding == Encoding::Utf8) {
+        o.lineEnd = text.lineEndUtf8;
+        o.lineStart = text.lineStartUtf8;
+        o.middleDot = std::string(kUtf8MiddleDot);
+    }
+    return o;
+}
+
+Conversion convertText(std::string_view source, const Options& options, const TextOptions& text,
+                       const ProgressFn& progress)
+{
+    const Encoding encoding = resolveEncoding(source, text.encoding);
+    if (encoding == Encoding::Cp949 && !text.smart)
+        return convert(source, options, progress);
+
+    const bool bom = encoding == Encoding::Utf8 && hasUtf8Bom(source);
+    const std::string_view body = bom ? source.substr(kUtf8Bom.size()) : source;
+    const Options o = optionsFor(options, text, encoding);
+    Conversion c;
+    const WrapStyle style = text.smart ? estimateWrapStyle(body, encoding) : WrapStyle{};
+    if (style.kind == WrapKind::None) {
+        c = convert(body, o, progress);
+    } else {
+        c.refusal = check(body);
+        if (c.ok())
+            c.result = Joiner(body, o, encoding, style, text.dictionary).run(progress);
+    }
+    if (c.ok() && bom)
+        c.result.insert(0, kUtf8Bom);
+    return c;
+}
+
+}  // namespace quill

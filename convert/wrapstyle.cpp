@@ -1,0 +1,221 @@
+// The wrap width and style of a file, from the distribution of its line lengths.
+#include "convert/lines.h"
+#include "convert/smart.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace quill {
+namespace lines {
+
+bool isBlankAt(std::string_view s, std::size_t at, Encoding encoding, std::size_t* bytes)
+{
+    if (s[at] == ' ' || s[at] == '\t') {
+        *bytes = 1;
+        return true;
+    }
+    const std::string_view wide = encoding == Encoding::Utf8 ? "\xE3\x80\x80" : "\xA1\xA1";
+    if (s.substr(at, wide.size()) == wide) {
+        *bytes = wide.size();
+        return true;
+    }
+    return false;
+}
+
+std::vector<Line> split(std::string_view text, Encoding encoding)
+{
+    std::vector<Line> out;
+    out.reserve(text.size() / 48 + 1);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find("\r\n", pos);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 2;
+        if (end == std::string_view::npos)
+            end = text.size();
+        Line line;
+        line.text = text.substr(pos, end - pos);
+        std::size_t at = 0;
+        std::size_t n;
+        while (at < line.text.size() && isBlankAt(line.text, at, encoding, &n)) {
+            at += n;
+            ++line.leadBlanks;
+        }
+        line.leadBytes = at;
+        std::size_t t = line.text.size();
+        while (t > at && line.text[t - 1] == ' ')
+            --t;
+        line.trailBytes = line.text.size() - t;
+        out.push_back(line);
+        pos = next;
+    }
+    return out;
+}
+
+std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
+{
+    if (unit == WidthUnit::Bytes || (unit == WidthUnit::Columns && encoding == Encoding::Cp949))
+        return s.size();
+    std::size_t cont = 0;
+    std::size_t lead = 0;
+    if (encoding == Encoding::Utf8) {
+        for (unsigned char b : s) {
+            cont += (b & 0xC0) == 0x80;
+            lead += b >= 0xC0;
+        }
+        return unit == WidthUnit::Chars ? s.size() - cont : s.size() - cont + lead;
+    }
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++chars)
+        i += charLength(s, i, encoding);
+    return chars;
+}
+
+}  // namespace lines
+
+namespace {
+
+constexpr std::size_t kSampleLines = 40000;
+constexpr std::size_t kMaxWidth = 400;
+
+struct Estimate {
+    std::size_t width = 0;
+    double score = 0;      // how sharp the upper edge is
+    double cutShare = 0;   // of the lines near the width, those at it or one short
+    bool wrapped = false;
+    std::size_t over = 0;
+};
+
+Estimate estimate(const std::vector<std::size_t>& lengths)
+{
+    Estimate e;
+    std::array<std::size_t, kMaxWidth + 2> count{};
+    for (std::size_t len : lengths)
+        ++count[std::min(len, kMaxWidth + 1)];
+    const std::size_t n = lengths.size();
+    const std::size_t enough = std::max<std::size_t>(3, n / 100);
+    for (std::size_t w = kMaxWidth; w >= 8; --w) {
+        if (count[w] >= enough) {
+            e.width = w;
+            break;
+        }
+    }
+    if (e.width == 0)
+        return e;
+    std::size_t over = 0;
+    for (std::size_t w = e.width + 1; w <= kMaxWidth + 1; ++w)
+        over += count[w];
+    const std::size_t from = e.width * 85 / 100;
+    std::size_t near = 0;
+    for (std::size_t w = from; w <= e.width; ++w)
+        near += count[w];
+    // A cut that never splits a character, or that dropped the blank it fell on, ends a line
+    // up to two short of the width.
+    const std::size_t edge = count[e.width] + count[e.width - 1] + count[e.width - 2];
+    e.over = over;
+    e.wrapped = over * 50 <= n + 50 && near * 10 >= n * 3;
+    e.cutShare = near ? double(edge) / double(near) : 0;
+    e.score = (double(edge) - 4.0 * double(over)) / double(n);
+    return e;
+}
+
+}  // namespace
+
+WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
+{
+    WrapStyle style;
+    const std::string_view bom = encoding == Encoding::Utf8 && hasUtf8Bom(source) ? kUtf8Bom : "";
+    std::vector<lines::Line> all = lines::split(source.substr(bom.size(), 80 * kSampleLines), encoding);
+    std::vector<lines::Line> text;
+    for (const lines::Line& l : all)
+        if (!l.blank())
+            text.push_back(l);
+    if (text.size() < 6)
+        return style;
+
+    // Columns first (code page 949 bytes are columns); characters only when the others show
+    // no edge at all.
+    const std::array<WidthUnit, 3> units = {WidthUnit::Columns, WidthUnit::Bytes, WidthUnit::Chars};
+    Estimate best;
+    for (WidthUnit unit : units) {
+        if (encoding == Encoding::Cp949 && unit == WidthUnit::Bytes)
+            continue;
+        std::vector<std::size_t> lengths;
+        lengths.reserve(text.size());
+        for (const lines::Line& l : text)
+            lengths.push_back(lines::length(l.text, unit, encoding));
+        const Estimate e = estimate(lengths);
+        if (e.wrapped && e.over * 200 <= text.size() + 200) {
+            best = e;
+            style.unit = unit;
+            break;
+        }
+    }
+    if (!best.wrapped)
+        return style;
+    style.width = best.width;
+    style.kind = best.cutShare >= 0.75 ? WrapKind::Cut : WrapKind::Words;
+    if (style.kind == WrapKind::Words) {
+        // A blank kept at the wrap is no part of the width the words had to fit.
+        std::vector<std::size_t> lengths;
+        for (const lines::Line& l : text)
+            lengths.push_back(lines::length(l.text.substr(0, l.text.size() - l.trailBytes), style.unit, encoding));
+        style.width = estimate(lengths).width;
+        if (style.width == 0)
+            return WrapStyle{};
+    }
+
+    // Double spacing: nearly every text line followed by exactly one blank line.
+    std::size_t singleGaps = 0;
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+        if (all[i].blank())
+            continue;
+        ++pairs;
+        if (all[i + 1].blank() && i + 2 < all.size() && !all[i + 2].blank())
+            ++singleGaps;
+    }
+    style.doubleSpaced = pairs > 0 && singleGaps * 10 >= pairs * 8;
+
+    // Indents and blanks at cuts, judged on the lines that follow a clearly short line
+    // (paragraph starts) and on those that follow a full one (continuations).
+    const std::size_t w = style.width;
+    std::map<std::size_t, std::size_t> indentWidths;
+    std::size_t afterShort = 0;
+    std::size_t indentedAfterShort = 0;
+    std::size_t full = 0;
+    std::size_t blankAtCut = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const std::size_t len = lines::length(text[i].text, style.unit, encoding);
+        const lines::Line& next = text[i + 1];
+        if (len * 100 < w * 80) {
+            ++afterShort;
+            if (next.leadBlanks > 0) {
+                ++indentedAfterShort;
+                ++indentWidths[next.leadBlanks];
+            }
+        } else if (len + 1 >= w) {
+            ++full;
+            if (text[i].trailBytes > 0 || next.leadBlanks == 1)
+                ++blankAtCut;
+        }
+    }
+    style.indents = afterShort >= 3 && indentedAfterShort * 2 >= afterShort;
+    if (style.indents) {
+        std::size_t most = 0;
+        std::size_t widths = 0;
+        for (const auto& [width, count] : indentWidths) {
+            if (count > most) {
+                most = count;
+                style.indentWidth = width;
+            }
+            if (count * 10 >= indentedAfterShort)
+                ++widths;
+        }
+        style.mixedIndents = widths > 1;
+    }
+    style.cutKeepsBlanks = blankAtCut * 50 >= full + 50 || blankAtCut >= 3;
+    return style;
+}
+
+}  // namespace quill

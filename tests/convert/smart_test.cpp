@@ -1,0 +1,194 @@
+// The cut-aware mode on small files of each wrap style, with a fixed word list or none.
+#include "bench/joinvariants.h"
+#include "convert/smart.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+using quill::Encoding;
+
+quill::Conversion smart(std::string_view text, const quill::Dictionary* dictionary = nullptr,
+                        const quill::Options& options = {}, Encoding encoding = Encoding::Auto)
+{
+    quill::TextOptions t;
+    t.encoding = encoding;
+    t.smart = true;
+    t.dictionary = dictionary;
+    return quill::convertText(text, options, t);
+}
+
+std::string story()
+{
+    std::ifstream in(std::string(QUILLMEND_FIXTURES) + "/dongbaekkot-utf8.txt", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Paragraphs cut at 20 columns with the blank at a cut dropped: "살|피는" is one word cut,
+// "놓을|놈들이" two words whose blank went.
+const std::string kDropped =
+    "마을 사람들은 조용히\r\n"
+    "문을 닫았다. 그는 다\r\n"
+    "시 길을 떠났다.\r\n"
+    "그는 한참 조용히 살\r\n"
+    "피는 척했다. 그날 밤\r\n"
+    "에 눈을 떴다.\r\n"
+    "조용히, 주위를 놓을\r\n"
+    "놈들이 아니었다. 우\r\n"
+    "리 마을 아이는 다시\r\n"
+    "떠났다.\r\n";
+const std::string kOpening = "마을 사람들은 조용히 문을 닫았다. 그는 다시 길을 떠났다.\r\n\r\n";
+const std::string kFirst = "그는 한참 조용히 살피는 척했다. 그날 밤에 눈을 떴다.";
+const std::string kSecond = "조용히, 주위를 놓을 놈들이 아니었다. 우리 마을 아이는 다시 떠났다.";
+
+TEST(SmartJoining, WordsDecideADroppedBlank)
+{
+    const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
+    EXPECT_EQ(smart(kDropped, &words).result, kOpening + kFirst + "\r\n\r\n" + kSecond);
+
+    // The same in code page 949, where the dictionary is asked in that encoding.
+    const std::string cp949 = joinbench::recode(kDropped, "UTF-8", "CP949");
+    const quill::WordList cpWords{joinbench::recode("조용히", "UTF-8", "CP949"),
+                                  joinbench::recode("문을", "UTF-8", "CP949"),
+                                  joinbench::recode("살피는", "UTF-8", "CP949"),
+                                  joinbench::recode("놓을", "UTF-8", "CP949"),
+                                  joinbench::recode("놈들이", "UTF-8", "CP949"),
+                                  joinbench::recode("다시", "UTF-8", "CP949"),
+                                  joinbench::recode("떠났다", "UTF-8", "CP949")};
+    EXPECT_EQ(smart(cp949, &cpWords).result,
+              joinbench::recode(kOpening + kFirst + "\r\n\r\n" + kSecond, "UTF-8", "CP949"));
+}
+
+TEST(SmartJoining, TheFilesOwnWordsStandInForTheDictionary)
+{
+    // Without word knowledge a short unknown pair reads as one cut word.
+    EXPECT_NE(smart(kDropped).result.find("놓을놈들이"), std::string::npos);
+    // A line where both stand whole tells them apart.
+    const std::string text = kDropped + "놓을 놈들이 웃었다.\r\n";
+    const std::string result = smart(text).result;
+    EXPECT_NE(result.find("놓을 놈들이 아니었다"), std::string::npos) << result;
+    EXPECT_NE(result.find("살피는"), std::string::npos) << result;
+}
+
+TEST(SmartJoining, OptionsKeepTheirMeaning)
+{
+    const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
+    quill::Options o;
+    o.doubleBreaks = false;
+    EXPECT_EQ(smart(kDropped, &words, o).result,
+              "마을 사람들은 조용히 문을 닫았다. 그는 다시 길을 떠났다.\r\n" + kFirst + "\r\n" + kSecond);
+    o.markJoins = true;
+    const std::string dotted = smart(kDropped, &words, o).result;
+    EXPECT_EQ(dotted.substr(0, dotted.find("\r\n")), "마을 사람들은 조용히·문을 닫았다. 그는 다·시 길을 떠났다.");
+}
+
+TEST(SmartJoining, AFileWithoutAClearWidthKeepsTheRules)
+{
+    // One paragraph per line: no width, so the result is the rules' own.
+    const std::string text = joinbench::recode(story(), "UTF-8", "CP949");
+    quill::Options o;
+    EXPECT_EQ(smart(text, nullptr, o, Encoding::Cp949).result, quill::convert(text, o).result);
+    EXPECT_EQ(quill::estimateWrapStyle(text, Encoding::Cp949).kind, quill::WrapKind::None);
+}
+
+struct StyleCase {
+    joinbench::Style style;
+    std::size_t width;
+    bool indented;
+    quill::WrapKind kind;
+    bool keeps;
+};
+
+// Every paragraph of the story comes back where the wrap leaves evidence enough; the file's
+// encoding and line ends change nothing.
+TEST(SmartJoining, EachWrapStyleOfTheStory)
+{
+    using S = joinbench::Style;
+    const StyleCase cases[] = {
+        {S::Words, 60, true, quill::WrapKind::Words, true},
+        {S::WordsTrailing, 80, true, quill::WrapKind::Words, true},
+        {S::CutKeep, 60, true, quill::WrapKind::Cut, true},
+        {S::CutKeep, 72, false, quill::WrapKind::Cut, true},
+        {S::CutKeep, 80, false, quill::WrapKind::Cut, true},
+    };
+    const std::vector<std::string> truth = joinbench::paragraphs(story());
+    std::vector<std::string> cp949;
+    for (const std::string& p : truth)
+        cp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
+    for (const StyleCase& c : cases) {
+        for (bool crlf : {true, false}) {
+            const joinbench::Variant v{c.style, c.width, c.indented, crlf};
+            std::string file = joinbench::wrap(cp949, v);
+            if (!crlf) {
+                std::string pane;
+                for (char ch : file)
+                    pane += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+                file = pane;
+            }
+            const quill::WrapStyle style = quill::estimateWrapStyle(file, Encoding::Cp949);
+            EXPECT_EQ(style.kind, c.kind) << v.name();
+            EXPECT_EQ(style.width, c.width) << v.name();
+            EXPECT_EQ(style.indents, c.indented) << v.name();
+            if (c.kind == quill::WrapKind::Cut) {
+                EXPECT_EQ(style.cutKeepsBlanks, c.keeps) << v.name();
+            }
+            EXPECT_EQ(joinbench::exactParagraphs(cp949, smart(file, nullptr, {}, Encoding::Cp949).result), 88)
+                << v.name();
+            const std::string utf8 = joinbench::recode(file, "CP949", "UTF-8");
+            EXPECT_EQ(joinbench::exactParagraphs(truth, smart(utf8).result), 88) << v.name();
+        }
+    }
+}
+
+TEST(SmartJoining, Utf8KeepsItsByteOrderMark)
+{
+    const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
+    const quill::Conversion c = smart("\xEF\xBB\xBF" + kDropped, &words);
+    EXPECT_EQ(c.result, "\xEF\xBB\xBF" + kOpening + kFirst + "\r\n\r\n" + kSecond);
+}
+
+// Whatever the bytes, a join may add or drop blanks and line breaks, never anything else.
+TEST(SmartJoining, KeepsEveryOtherByteOfRandomWrappedText)
+{
+    const quill::WordList words{"\xEA\xB0\x80\xEB\x82\x98", "\xB0\xA1\xB3\xAA"};
+    const std::string pieces[] = {" ", "  ", "\xEA\xB0\x80", "\xEB\x82\x98", "\xB0\xA1", "\xB3\xAA",
+                                  ".", "\"", "a", "\xFF", "\x80", "\xC2\xB7"};
+    std::mt19937 random(949);
+    const auto content = [](std::string_view text) {
+        std::string kept;
+        for (char c : text)
+            if (c != ' ' && c != '\r' && c != '\n')
+                kept += c;
+        return kept;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const std::size_t width = 8 + random() % 30;
+        std::string text;
+        for (int line = 0; line < 12 + int(random() % 30); ++line) {
+            std::string l;
+            const std::size_t target = random() % 4 == 0 ? random() % width : width;
+            while (l.size() < target)
+                l += pieces[random() % std::size(pieces)];
+            text += l + (random() % 10 == 0 ? "\r\n\r\n" : "\r\n");
+        }
+        for (Encoding e : {Encoding::Cp949, Encoding::Utf8}) {
+            const quill::Conversion c = smart(text, &words, {}, e);
+            ASSERT_TRUE(c.ok());
+            EXPECT_EQ(content(c.result), content(text)) << round;
+        }
+    }
+}
+
+TEST(SmartJoining, RefusesWhatTheRulesRefuse)
+{
+    EXPECT_EQ(smart("").refusal, quill::Refusal::Empty);
+    EXPECT_EQ(smart("one\r\ntwo").refusal, quill::Refusal::TooFewLines);
+}
+
+}  // namespace
