@@ -289,10 +289,11 @@ private:
             return !(endsClosing(left) && isParticle(wordPart(right)));  // "놈)이", "…"라고
         right = wordPart(right);
 
-        std::string key(left);
-        key += '\n';
-        key += right;
-        if (const auto hit = decisions_.find(key); hit != decisions_.end())
+        // One buffer for the look-up: most cuts repeat a pair already decided.
+        key_.assign(left);
+        key_ += '\n';
+        key_ += right;
+        if (const auto hit = decisions_.find(key_); hit != decisions_.end())
             return hit->second;
 
         const std::string joined = std::string(left) + std::string(right);
@@ -325,7 +326,7 @@ private:
             else  // neither: a long or half-known pair is two words, a short unknown one is cut
                 result = chars(joined) >= 6;
         }
-        decisions_.emplace(std::move(key), result);
+        decisions_.emplace(key_, result);
         return result;
     }
 
@@ -530,6 +531,7 @@ private:
     const Dictionary* dict_;
     std::vector<Line> lines_;
     CharSet ends_;
+    std::string key_;
     std::unordered_map<std::string, bool> decisions_;
     std::unordered_map<std::string, bool> words_;
     bool dialogue_ = false;  // the paragraph being joined opened with a quote

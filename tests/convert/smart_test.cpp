@@ -146,6 +146,43 @@ TEST(SmartJoining, EachWrapStyleOfTheStory)
     }
 }
 
+// Narration indented by one blank, dialogue by two, and the line that goes on after a
+// quotation ("하고 ...") at the left edge, as many serialized novels come.
+TEST(SmartJoining, MixedIndentsAndTheLineAfterAQuotation)
+{
+    const std::vector<std::string> truth = joinbench::paragraphs(story());
+    std::vector<std::string> marked;
+    bool afterQuote = false;
+    for (const std::string& p : truth) {
+        const bool quote = p.starts_with("\"");
+        marked.push_back(joinbench::recode((quote ? "  " : afterQuote ? "" : " ") + p, "UTF-8", "CP949"));
+        afterQuote = quote;
+    }
+    // A quotation whose last line is full: only the indents tell that "하고" starts anew.
+    const joinbench::Variant v{joinbench::Style::Words, 72, false, true};
+    std::string quote = "  \"";
+    for (std::string last; last.size() < 68 || last.back() != '"';) {
+        quote += "\xB3\xAA\xB4\xC2 ";  // "나는 "
+        const std::string wrapped = joinbench::wrap({quote + "\xB0\xA1\xC0\xDA.\""}, v);  // "가자.""
+        last = wrapped.substr(wrapped.rfind("\r\n", wrapped.size() - 3) + 2);
+        last.resize(last.size() - 2);
+    }
+    quote += "\xB0\xA1\xC0\xDA.\"";
+    const std::string said = "\xC7\xCF\xB0\xED \xB6\xB0\xB3\xB5\xB4\xD9.";  // "하고 떠났다."
+    marked.push_back(quote);
+    marked.push_back(said);
+    const std::string file = joinbench::wrap(marked, v);
+    const quill::WrapStyle style = quill::estimateWrapStyle(file, Encoding::Cp949);
+    EXPECT_TRUE(style.indents);
+    EXPECT_TRUE(style.mixedIndents);
+    std::vector<std::string> cp949;
+    for (const std::string& p : truth)
+        cp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
+    cp949.push_back(joinbench::normalized(quote));
+    cp949.push_back(said);
+    EXPECT_EQ(joinbench::exactParagraphs(cp949, smart(file, nullptr, {}, Encoding::Cp949).result), 90);
+}
+
 TEST(SmartJoining, Utf8KeepsItsByteOrderMark)
 {
     const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
