@@ -8,7 +8,7 @@
 #include "app/edgeanchors.h"
 #include "platform/guard.h"
 #include "files/result.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "platform/paths.h"
 #include "resources/pictures.h"
 #include "resources/version.h"
@@ -244,8 +244,8 @@ void TForm1::createPanes()
 
     Panel3 = named(new QWidget(Splitter), "Panel3");
     Panel4 = named(new QWidget(Splitter), "Panel4");
-    Memo1 = named(new app::TextPane(Panel3), "Memo1");
-    Memo2 = named(new app::TextPane(Panel4), "Memo2");
+    Memo1 = named(new pane::TextPane(Panel3), "Memo1");
+    Memo2 = named(new pane::TextPane(Panel4), "Memo2");
 
     // The panes bring their own look: white on black in a Korean font.
     for (auto [panel, pane] : {std::pair{Panel3, Memo1}, std::pair{Panel4, Memo2}}) {

@@ -24,7 +24,7 @@ class QAction;
 class QKeyEvent;
 class TBK_Drag;
 
-namespace app {
+namespace pane {
 class TextPane;
 }
 
@@ -79,8 +79,8 @@ public:
     QWidget* Panel3 = nullptr;
     QSplitter* Splitter = nullptr;
     QWidget* Panel4 = nullptr;
-    app::TextPane* Memo1 = nullptr;  // source
-    app::TextPane* Memo2 = nullptr;  // result
+    pane::TextPane* Memo1 = nullptr;  // source
+    pane::TextPane* Memo2 = nullptr;  // result
     QStatusBar* StatusBar2 = nullptr;
 
     // File menu

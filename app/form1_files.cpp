@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "files/fileio.h"
 #include "platform/guard.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "platform/paths.h"
 #include "files/texts.h"
 
@@ -57,9 +57,9 @@ void TForm1::loadFile(const QString& path)
     Memo1->holdRepaint();
     showWorking(fileName(), files::openingActivity());
     try {
-        // kPaneCapacity (512 MiB) bounds each pane: both full, with their display and a
+        // pane::kCapacity (512 MiB) bounds each pane: both full, with their display and a
         // conversion's working copies, stay a few GiB, well inside a 24 GiB machine.
-        Memo1->setText(files::loadText(path, app::kPaneCapacity));
+        Memo1->setText(files::loadText(path, pane::kCapacity));
     } catch (...) {
         // The path must keep naming the text the source pane still shows.
         state.currentFilePath = previousPath;

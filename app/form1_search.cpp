@@ -2,7 +2,7 @@
 #include "app/form1.h"
 
 #include "platform/codepage.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "text/search.h"
 
 #include <QCheckBox>
@@ -21,7 +21,7 @@ std::string_view view(const QByteArray& bytes)
 
 void TForm1::ALEdit1ButtonClick()
 {
-    app::TextPane* pane = RadioButton1->isChecked() ? Memo1 : Memo2;
+    pane::TextPane* pane = RadioButton1->isChecked() ? Memo1 : Memo2;
     const QByteArray query = platform::toCodePage(Edit1->text());
     const auto found = text::findFirst(view(pane->text()), view(query));
     if (!found) {

@@ -15,7 +15,7 @@
 #include "files/fileio.h"
 #include "app/form1.h"
 #include "bench/novelgen.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "bench/stagetimer.h"
 
 #include <QApplication>

@@ -17,22 +17,23 @@ enum class Mode { Exact, IgnoreCase };
 std::string replaceAll(std::string_view text, std::string_view find,
                        std::string_view replacement, Mode mode);
 
-// One code-page character (one or two bytes) per entry, in the edit's order.
+// One code-page character (one or two bytes) per entry; tested in this order, duplicates
+// included.
 using CharSet = std::vector<std::string>;
 
 CharSet defaultLineEnd();    // the 21 line-end characters, digits not included
 CharSet defaultLineStart();  // the 16 line-start characters
 
 struct Options {
-    bool mergeDoubleBreaks = true;     // CheckBox1
-    bool mergeBlanks = true;           // CheckBox2
-    bool doubleBreaks = true;          // CheckBox3
-    bool digitLineEnds = true;         // CheckBox4
-    bool markJoins = false;            // CheckBox5
-    bool removeIndent = true;          // CheckBox6
-    bool removeTrailingBlanks = true;  // CheckBox9
-    CharSet lineEnd = defaultLineEnd();      // Edit2
-    CharSet lineStart = defaultLineStart();  // Edit3
+    bool mergeDoubleBreaks = true;     // a pair of line breaks, or of paragraph breaks, counts once
+    bool mergeBlanks = true;           // runs of spaces are halved before the lines are tested
+    bool doubleBreaks = true;          // a paragraph ends with two CR LF, else with one
+    bool digitLineEnds = true;         // the ten digits count as line-end characters too
+    bool markJoins = false;            // joined lines meet at a middle dot, not a space
+    bool removeIndent = true;          // pairs of spaces go, or with markJoins a space after a dot
+    bool removeTrailingBlanks = true;  // one space before each line break goes
+    CharSet lineEnd = defaultLineEnd();      // a line that ends with one of these ends a paragraph
+    CharSet lineStart = defaultLineStart();  // a line that starts with one of these opens one
 };
 
 enum class Refusal { None, Empty, TooFewLines };
@@ -73,7 +74,7 @@ Written convertInto(std::string_view source, const Options& options, char* out,
 // Lines cut at CR LF; an empty last piece is not counted.
 std::size_t sourceLineCount(std::string_view text);
 
-// Line-end characters as a run uses them: the edit's, then the digits when asked for.
+// Line-end characters as a run uses them: the set's, then the digits when asked for.
 CharSet effectiveLineEnd(const Options& options);
 int progressTotal(const Options& options);
 int progressPercent(int counter, int total);

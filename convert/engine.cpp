@@ -2,33 +2,32 @@
 // byte stream into exactly the stream its replace-all would produce; the machines are chained,
 // so each source byte is read once and the result is written once, into one buffer sized up
 // front. Runs of plain text, where no machine can change anything, are copied in one go.
+//
+// Character sets it cannot stand for go to the pass-by-pass engine instead: a set with a
+// character longer than eight bytes, or with one that holds an LF or VT byte (see CharTest).
 #include "convert/convert.h"
 #include "convert/reference.h"
+#include "convert/scan.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <vector>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QUILL_SSE2 1
-#endif
-
 namespace quill {
 namespace {
 
-constexpr unsigned char kCr = 0x0D;
-constexpr unsigned char kLf = 0x0A;
-constexpr unsigned char kMark = 0x0B;
-constexpr unsigned char kSp = 0x20;
+using scan::kCr;
+using scan::kLf;
+using scan::kMark;
+using scan::kSp;
 
 // A set of line-end or line-start characters as one lookup per line break. Holds only
 // characters without LF or VT: then a character can match only inside one line, and the
-// order of the set's replace-alls cannot matter.
+// order of the set's replace-alls cannot matter. Up to eight bytes, so that the bytes before
+// a break fit one word.
 class CharTest {
 public:
     static constexpr std::size_t kMaxLen = 8;
@@ -139,7 +138,7 @@ public:
     // One line break between plain text, with any spaces around it: the whole chain's work
     // done at once. Returns the bytes taken, 0 when the case does not apply.
     std::size_t putPlainBreak(const unsigned char* p, const unsigned char* end,
-                              const std::array<unsigned char, 256>& cls)
+                              const scan::ByteClasses& cls)
     {
         const unsigned char* q = p;
         while (q < end && *q == kSp)
@@ -489,104 +488,6 @@ private:
     std::uint32_t dotHist_ = 0;
 };
 
-// Byte classes for finding plain runs: 0 passes every stage unchanged, 1 a space that does
-// so between two such bytes, 2 anything a stage may act on.
-std::array<unsigned char, 256> byteClasses(bool singleSpacesInert)
-{
-    std::array<unsigned char, 256> cls{};
-    cls[kCr] = cls[kLf] = cls[kMark] = 2;
-    cls[kSp] = singleSpacesInert ? 1 : 2;
-    return cls;
-}
-
-std::size_t plainRunTail(const unsigned char* p, const unsigned char* end,
-                         const std::array<unsigned char, 256>& cls)
-{
-    const unsigned char* q = p;
-    while (q < end) {
-        const unsigned char c = cls[*q];
-        if (c == 0)
-            ++q;
-        else if (c == 1 && q + 1 < end && cls[q[1]] == 0)
-            q += 2;
-        else
-            break;
-    }
-    return static_cast<std::size_t>(q - p);
-}
-
-#ifdef QUILL_SSE2
-// The first byte from which the plain run cannot go on, sixteen at a time.
-std::size_t plainRun(const unsigned char* p, const unsigned char* end,
-                     const std::array<unsigned char, 256>& cls)
-{
-    const bool spacesInert = cls[kSp] == 1;
-    const __m128i cr = _mm_set1_epi8(kCr);
-    const __m128i lf = _mm_set1_epi8(kLf);
-    const __m128i mark = _mm_set1_epi8(kMark);
-    const __m128i sp = _mm_set1_epi8(kSp);
-    auto breaking = [&](__m128i v) {
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                            _mm_cmpeq_epi8(v, mark));
-    };
-    const unsigned char* q = p;
-    while (end - q > 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        const __m128i spaces = _mm_cmpeq_epi8(v, sp);
-        __m128i stop = breaking(v);
-        if (spacesInert) {
-            // A space stops the run only when no plain byte follows it.
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-            stop = _mm_or_si128(stop, _mm_and_si128(spaces, _mm_or_si128(breaking(next),
-                                                                         _mm_cmpeq_epi8(next, sp))));
-        } else {
-            stop = _mm_or_si128(stop, spaces);
-        }
-        if (const int mask = _mm_movemask_epi8(stop))
-            return static_cast<std::size_t>(q - p) + std::countr_zero(static_cast<unsigned>(mask));
-        q += 16;
-    }
-    return static_cast<std::size_t>(q - p) + plainRunTail(q, end, cls);
-}
-
-std::size_t countBreaks(std::string_view text)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = p + text.size();
-    const __m128i lf = _mm_set1_epi8(kLf);
-    const __m128i mark = _mm_set1_epi8(kMark);
-    std::size_t n = 0;
-    while (end - p >= 16) {
-        // Byte-wise counters, summed before any of them can overflow.
-        __m128i counts = _mm_setzero_si128();
-        for (int i = 0; i < 255 && end - p >= 16; ++i, p += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, mark)));
-        }
-        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-        n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums))
-            + static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-    }
-    for (; p < end; ++p)
-        n += (*p == kLf) | (*p == kMark);
-    return n;
-}
-#else
-std::size_t plainRun(const unsigned char* p, const unsigned char* end,
-                     const std::array<unsigned char, 256>& cls)
-{
-    return plainRunTail(p, end, cls);
-}
-
-std::size_t countBreaks(std::string_view text)
-{
-    std::size_t n = 0;
-    for (unsigned char b : text)
-        n += (b == kLf) | (b == kMark);
-    return n;
-}
-#endif
-
 constexpr std::size_t kBlock = 1 << 18;
 
 // What the stages may still hold at a block edge, as output: a few bytes, each at most a
@@ -602,7 +503,7 @@ std::vector<std::size_t> blockBounds(std::string_view source, const Options& o)
     std::vector<std::size_t> bounds;
     for (std::size_t at = 0; at < source.size(); at += kBlock) {
         const std::string_view block = source.substr(at, kBlock);
-        bounds.push_back(block.size() + growth * countBreaks(block));
+        bounds.push_back(block.size() + growth * scan::countBreaks(block));
     }
     return bounds;
 }
@@ -626,7 +527,7 @@ std::size_t run(std::string_view source, const Options& options, const CharTest&
 
     char* const first = room(0, 0);
     Chain chain(options, ends, starts, first);
-    const auto cls = byteClasses(chain.singleSpacesInert());
+    const auto cls = scan::byteClasses(chain.singleSpacesInert());
     const auto* begin = reinterpret_cast<const unsigned char*>(source.data());
     const auto* const end = begin + source.size();
     bool plain = true;
@@ -639,7 +540,7 @@ std::size_t run(std::string_view source, const Options& options, const CharTest&
         const unsigned char* blockEnd = end - p > static_cast<std::ptrdiff_t>(kBlock) ? p + kBlock : end;
         while (p < blockEnd) {
             if (plain) {
-                const std::size_t n = plainRun(p, blockEnd, cls);
+                const std::size_t n = scan::plainRun(p, blockEnd, cls);
                 chain.putPlain(p, n);
                 p += n;
                 if (p == blockEnd)
@@ -666,6 +567,13 @@ std::size_t capacity(const std::vector<std::size_t>& bounds)
     return std::accumulate(bounds.begin(), bounds.end(), kHeldBack);
 }
 
+// False when either set has a character CharTest cannot stand for: the run then belongs to
+// the pass-by-pass engine.
+bool buildTests(const Options& options, CharTest& ends, CharTest& starts)
+{
+    return ends.build(effectiveLineEnd(options)) && starts.build(options.lineStart);
+}
+
 }  // namespace
 
 std::size_t resultCapacity(std::string_view source, const Options& options)
@@ -682,7 +590,7 @@ Conversion convert(std::string_view source, const Options& options, const Progre
 
     CharTest ends;
     CharTest starts;
-    if (!ends.build(effectiveLineEnd(options)) || !starts.build(options.lineStart))
+    if (!buildTests(options, ends, starts))
         return reference::convert(source, options, progress);
 
     // Address space for the whole result, but pages are touched only block by block, just
@@ -710,7 +618,8 @@ Written convertInto(std::string_view source, const Options& options, char* out,
 
     CharTest ends;
     CharTest starts;
-    if (!ends.build(effectiveLineEnd(options)) || !starts.build(options.lineStart)) {
+    if (!buildTests(options, ends, starts)) {
+        // resultCapacity's bound comes from the passes themselves, so this result fits it too.
         const Conversion c = reference::convert(source, options, progress);
         std::memcpy(out, c.result.data(), c.result.size());
         w.size = c.result.size();

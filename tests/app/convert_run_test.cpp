@@ -3,7 +3,7 @@
 #include "platform/codepage.h"
 #include "tests/support/fakedialogs.h"
 #include "app/form1.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "tests/support/testfiles.h"
 
 #include <QCheckBox>

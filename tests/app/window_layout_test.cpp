@@ -1,7 +1,7 @@
 // How the window's regions follow a resize and a drag of the splitter.
 #include "tests/support/fakedialogs.h"
 #include "app/form1.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // Start-up state, the controls' texts, the toolbar's commands and the caution box.
 #include "tests/support/fakedialogs.h"
 #include "app/form1.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "resources/pictures.h"
 
 #include <QCheckBox>
@@ -214,7 +214,7 @@ TEST_F(Window, TabOrderFollowsTheSettingsRows)
 
 TEST_F(Window, PanesAreWhiteOnBlackInAKoreanFont)
 {
-    for (app::TextPane* pane : {form->Memo1, form->Memo2}) {
+    for (pane::TextPane* pane : {form->Memo1, form->Memo2}) {
         SCOPED_TRACE(pane->objectName().toStdString());
         EXPECT_EQ(pane->palette().color(QPalette::Base), QColor(Qt::black));
         EXPECT_EQ(pane->palette().color(QPalette::Text), QColor(Qt::white));

@@ -1,25 +1,122 @@
 // The fast engine, returning its result or writing it into a buffer, against the pass-by-pass
 // one on seeded generated texts and options: the same refusal, the same bytes and the same
-// progress calls, for every case.
+// progress calls, for every case. Where the fast engine hands a run to the pass-by-pass one,
+// that comparison proves nothing, so those runs meet written results instead.
 #include "tests/support/enginediff.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <random>
+#include <utility>
 
 namespace {
 
 using testsupport::engineDifference;
 using testsupport::optionsFromSwitches;
 
+struct FallbackCase {
+    const char* label;
+    quill::Options options;
+    std::string source;
+    std::string expected;
+    int points;  // progress points of the run
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+quill::Options withSets(quill::CharSet ends, quill::CharSet starts)
+{
+    quill::Options o;
+    o.digitLineEnds = false;
+    o.lineEnd = std::move(ends);
+    o.lineStart = std::move(starts);
+    return o;
+}
+
+quill::Options withDigits(quill::Options o)
+{
+    o.digitLineEnds = true;
+    return o;
+}
+
+quill::Options unmerged(quill::Options o)
+{
+    o.mergeDoubleBreaks = false;
+    return o;
+}
+
+quill::Options markedSingle(quill::Options o)
+{
+    o.markJoins = true;
+    o.doubleBreaks = false;
+    return o;
+}
+
+class Fallback : public testing::TestWithParam<FallbackCase> {};
+
+TEST_P(Fallback, GivesTheWrittenResult)
+{
+    const FallbackCase& c = GetParam();
+    testsupport::Calls points;
+    for (int n = 1; n <= c.points; ++n)
+        points.emplace_back(n, c.points);
+
+    const testsupport::Run run = testsupport::run(quill::convert, c.source, c.options);
+    ASSERT_TRUE(run.conversion.ok());
+    EXPECT_EQ(testsupport::escaped(run.conversion.result), testsupport::escaped(c.expected));
+    EXPECT_EQ(run.calls, points);
+
+    // Exactly the room promised, so a sanitizer build catches a write past it.
+    std::vector<char> buffer(quill::resultCapacity(c.source, c.options));
+    testsupport::Calls calls;
+    const quill::Written into = quill::convertInto(c.source, c.options, buffer.data(),
+                                                   [&](int counter, int total) {
+                                                       calls.emplace_back(counter, total);
+                                                   });
+    ASSERT_TRUE(into.ok());
+    EXPECT_EQ(testsupport::escaped(std::string_view(buffer.data(), into.size)),
+              testsupport::escaped(c.expected));
+    EXPECT_EQ(calls, points);
+}
+
+// Sets with a character that holds an LF or VT byte, or that is longer than eight bytes, and
+// one of eight bytes beside them, which the fast engine still takes.
+INSTANTIATE_TEST_SUITE_P(
+    UnusualSets, Fallback,
+    testing::Values(
+        FallbackCase{"lf_as_line_end", withSets({"\n"}, {}), "a\r\nb\r\n\r\nc\r\nd",
+                     "a b \r\n\r\nc d", 9},
+        FallbackCase{"lf_as_line_end_marked", markedSingle(withSets({"\n"}, {})),
+                     "a\r\nb\r\n\r\nc\r\nd", "a\xA1\xA4" "b\xA1\xA4\r\nc\xA1\xA4" "d", 9},
+        FallbackCase{"lf_as_line_start", withSets({}, {"\n"}), "a\r\nb\r\n\r\nc\r\nd",
+                     "a b\r\n\r\n c d", 9},
+        FallbackCase{"mark_as_line_end", withDigits(withSets({"\x0b"}, {})),
+                     "one\x0b\r\ntwo 2\r\nthree", "one\r\n\r\ntwo 2\r\n\r\nthree", 19},
+        FallbackCase{"mark_as_line_end_unmerged", unmerged(withDigits(withSets({"\x0b"}, {}))),
+                     "one\x0b\r\ntwo 2\r\nthree", "one\r\n\r\n\r\n\r\ntwo 2\r\n\r\nthree", 19},
+        // The mark that "." leaves is the one the second character then finds.
+        FallbackCase{"mark_after_line_end", withSets({".", "\x0b"}, {}), "a.\r\n\r\nb\r\nc",
+                     "a.\r\n\r\nb c", 10},
+        FallbackCase{"nine_byte_line_end", withSets({"Afterword"}, quill::defaultLineStart()),
+                     "Afterword\r\nthanks\r\nbye\r\n(ps)\r\nx",
+                     "Afterword\r\n\r\nthanks bye\r\n\r\n(ps) x", 25},
+        FallbackCase{"nine_byte_line_start", withSets({}, {"Chapter 1"}),
+                     "end\r\nChapter 1\r\nChapter 2\r\ntext",
+                     "end\r\n\r\nChapter 1 Chapter 2 text", 9},
+        FallbackCase{"eight_byte_line_start", withSets({}, {"Chapter "}),
+                     "end\r\nChapter 1\r\nChapter 2\r\ntext",
+                     "end\r\n\r\nChapter 1\r\n\r\nChapter 2 text", 9}),
+    [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.label); });
+
 // Pieces of hard-wrapped text, with the bytes that the passes and the sets care about
 // over-represented.
 class TextMaker {
 public:
     explicit TextMaker(std::uint64_t seed) : rng_(seed) {}
-
-    std::mt19937_64& rng() { return rng_; }
 
     int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
 

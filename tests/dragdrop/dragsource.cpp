@@ -1,7 +1,11 @@
 // A drag source for the end-to-end drop test: a small window that, when the mouse is
 // pressed on it, drags the files named on the command line with the platform's own
-// drag-and-drop protocol. It prints the action the target answered and stays until killed
-// (or for at most a minute) so it can still hand out the data after the drop.
+// drag-and-drop protocol. It reports on standard output what the protocol tells it, so the
+// test can wait for each step instead of sleeping: "drag running" once the drag's own event
+// loop runs, "target action: ..." whenever the target under the pointer answers, and
+// "drop action: ..." when the drag ends. A drag that ended without a drop can be started
+// again. It stays until killed (or for at most two minutes) so it can still hand out the
+// data after the drop.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -31,14 +35,28 @@ protected:
         mime->setUrls(urls_);
         auto* drag = new QDrag(this);
         drag->setMimeData(mime);
+        QObject::connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
+            report("target action", action);
+        });
+        // Runs inside exec's event loop, so the pointer is grabbed by then.
+        QTimer::singleShot(0, this, [] {
+            std::printf("drag running\n");
+            std::fflush(stdout);
+        });
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-        std::printf("drop action: %s\n", action == Qt::CopyAction   ? "copy"
-                                         : action == Qt::MoveAction ? "move"
-                                                                    : "none");
-        std::fflush(stdout);
+        report("drop action", action);
+        dragging_ = false;
     }
 
 private:
+    static void report(const char* what, Qt::DropAction action)
+    {
+        std::printf("%s: %s\n", what, action == Qt::CopyAction   ? "copy"
+                                      : action == Qt::MoveAction ? "move"
+                                                                 : "none");
+        std::fflush(stdout);
+    }
+
     QList<QUrl> urls_;
     bool dragging_ = false;
 };
@@ -53,6 +71,6 @@ int main(int argc, char** argv)
         urls << QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i]));
     DragSource source(urls);
     source.show();
-    QTimer::singleShot(60000, &app, &QApplication::quit);
+    QTimer::singleShot(120000, &app, &QApplication::quit);
     return app.exec();
 }

@@ -13,7 +13,7 @@ fixtures="$3"
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; exit 1; }
 
-for tool in Xvfb xdotool xdpyinfo; do
+for tool in Xvfb xdotool xdpyinfo xprop; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
 done
 
@@ -64,30 +64,70 @@ pids+=($!)
 pids+=($!)
 
 wait_window() {  # name pattern -> window id
-  timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+  timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+}
+occurrences() {  # pattern -> how many lines of the drag source's report match it
+  grep -c "$1" "$work/source.log"
+}
+wait_report() {  # pattern count -> true once the drag source has reported it count times
+  local _
+  for _ in $(seq 300); do
+    [ "$(occurrences "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 main_window="$(wait_window '^Quillmend ')"
 [ -n "$main_window" ] || fail "the main window did not show: $(cat "$work/app.log")"
 source_window="$(wait_window '^quillmend-dragsource$')"
 [ -n "$source_window" ] || fail "the drag source did not show: $(cat "$work/source.log")"
-
-# Press on the source and move in steps onto the main window (at the top left corner).
-xdotool mousemove --sync 1000 575
-sleep 0.3
-xdotool mousedown 1
-for step in $(seq 1 12); do
-  xdotool mousemove --sync $((1000 - step * 60)) $((575 - step * 33))
-  sleep 0.05
+# Mapped is not enough: the window must also have told the X server that it takes drops.
+for _ in $(seq 300); do
+  xprop -id "$main_window" XdndAware 2>/dev/null | grep -q '=' && break
+  sleep 0.1
 done
-xdotool mousemove --sync 300 200
-sleep 0.3
-xdotool mouseup 1
+xprop -id "$main_window" XdndAware | grep -q '=' || fail "the main window never registered for drops"
 
-confirm="$(wait_window '^Confirm$')"
+# Press on the source, wait until its drag runs, move onto the main window (at the top left
+# corner), and let go only once the window has answered that it takes the files as a copy.
+gesture() {
+  local running accepted
+  running=$(( $(occurrences '^drag running') + 1 ))
+  accepted=$(( $(occurrences '^target action: copy') + 1 ))
+  xdotool mousemove --sync 1000 575
+  xdotool mousedown 1
+  if ! wait_report '^drag running' "$running"; then
+    xdotool mouseup 1
+    return 1
+  fi
+  local step
+  for step in $(seq 1 12); do
+    xdotool mousemove --sync $((1000 - step * 60)) $((575 - step * 33))
+  done
+  xdotool mousemove --sync 300 200
+  if ! wait_report '^target action: copy' "$accepted"; then
+    xdotool mousemove --sync 1000 575
+    xdotool mouseup 1
+    return 1
+  fi
+  xdotool mouseup 1
+}
+
+# Nothing changes before the question is answered, so a gesture that brought no question can
+# simply be made again.
+confirm=""
+for attempt in 1 2 3; do
+  gesture || echo "attempt $attempt: the drag did not reach the window"
+  confirm="$(wait_window '^Confirm$')"
+  [ -n "$confirm" ] && break
+  # The next press needs the last drag to have ended.
+  wait_report '^drop action' "$attempt" || true
+  echo "attempt $attempt: no question box"
+done
 [ -n "$confirm" ] || fail "no question box after the drop: $(cat "$work/app.log" "$work/source.log")"
 xdotool windowfocus --sync "$confirm" && xdotool key Return
 
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ -f "$files/[S]a.txt" ] && [ -f "$files/[S]소설 2권.txt" ] && break
   sleep 0.1
 done

@@ -1,7 +1,7 @@
 // Files dropped on the main window through Qt's drag events with real QMimeData, delivered
 // to its native window as the platform delivers them.
 #include "dragdrop/bkdrag.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "tests/support/realfiles.h"
 #include "tests/support/testfiles.h"
 

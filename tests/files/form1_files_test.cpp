@@ -3,7 +3,7 @@
 #include "tests/support/realfiles.h"
 
 #include "files/fileio.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "tests/support/faildevice.h"
 #include "tests/support/lockedfolder.h"
 #include "tests/support/printqstring.h"

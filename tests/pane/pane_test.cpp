@@ -1,7 +1,7 @@
 // The read-only pane: line counts, wrapping, selection in bytes, keyboard and mouse,
 // copy, accessibility and the capacity limit.
 #include "platform/codepage.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "platform/usererror.h"
 
 #include <QAccessible>
@@ -10,14 +10,16 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
 
-using app::TextPane;
+using pane::TextPane;
 
 QByteArray cp(const QString& text)
 {
@@ -156,6 +158,99 @@ TEST(PaneWrap, WordWiderThanThePaneBreaksBetweenCharacters)
     // A pane narrower than one character still shows one character per line.
     pane->resize(3, 200);
     EXPECT_EQ(pane->lineCount(), 200);
+}
+
+// Breaking, measuring, hit-testing and drawing must agree on every character's place: a
+// click on a character finds it, wrapped or not, and a tab reaches the next stop of eight
+// spaces wherever it starts.
+TEST(PaneGeometry, ClicksFindEveryCharacterAndTabsReachTheirStops)
+{
+    const QByteArray line = cp(u"가\t나 abc\tde\t\t끝 "_qs) + QByteArray("\xB0 x\t\x01y ", 8);
+    QByteArray text;
+    for (int i = 0; i < 6; ++i)
+        text += QByteArray(i, 'w') + line + line + "\r\n";
+    for (bool wrap : {false, true}) {
+        auto pane = makePane(220, 400);
+        pane->setText(text);
+        pane->setWordWrap(wrap);
+        const QFontMetricsF fm(pane->font());
+        // Advances are kept in 1/64 pixel.
+        const qreal tabStop = 8 * std::round(fm.horizontalAdvance(u' ') * 64) / 64;
+        const int origin = pane->characterRect(0).left();
+        int tabs = 0;
+        for (qsizetype i = 0, n = pane->charOffset(text.size()); i < n; ++i) {
+            const qsizetype p = pane->byteOffset(i);
+            if (text[p] == '\r')
+                continue;
+            const QRect r = pane->characterRect(p);
+            EXPECT_EQ(pane->offsetAt(QPoint(r.left() + r.width() / 4, r.center().y())), p)
+                << "wrap " << wrap << " byte " << p;
+            if (text[p] != '\t' || pane->characterRect(p + 1).top() != r.top())
+                continue;
+            ++tabs;
+            const qreal after = pane->characterRect(p + 1).left() - origin;
+            const qreal off = std::fmod(after, tabStop);
+            EXPECT_TRUE(off < 1.5 || off > tabStop - 1.5) << "wrap " << wrap << " tab at " << p << ": " << after;
+        }
+        EXPECT_GT(tabs, 20);
+        if (wrap) {
+            EXPECT_GT(pane->lineCount(), 12);
+        }
+    }
+}
+
+// A resize re-wraps only what is on screen and counts the rest between events. What shows
+// must be exact at once, and so must every count read before the rest is counted.
+TEST(PaneWrap, ResizeShowsTheTopLineAtOnceAndCountsTheRestBetweenEvents)
+{
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += cp(QString(u"%1번째 문단은 여러 줄로 접혀 보인다 "_qs).arg(i).repeated(i % 7 + 1)) + "\r\n";
+    auto pane = makePane(300, 200);
+    pane->show();
+    pane->setText(text);
+    pane->setWordWrap(true);
+    const qsizetype mark = text.indexOf(cp(u"1500번째"_qs));
+    pane->setSelection(mark, 0);
+    pane->ensureSelectionEndVisible();
+    const qsizetype topOffset = pane->offsetAt(QPoint(1, 3));
+
+    QSignalSpy counted(pane.get(), &TextPane::linesCounted);
+    pane->resize(220, 200);
+    auto fresh = makePane(220, 200);
+    fresh->show();
+    fresh->setText(text);
+    fresh->setWordWrap(true);
+    ASSERT_EQ(counted.count(), 0) << "the resize counted everything before returning";
+
+    // The line that was at the top is still there, broken at the new width and drawn as a
+    // pane of that width draws it.
+    const int row = pane->characterRect(topOffset).top();
+    EXPECT_LT(row, pane->characterRect(0).height() + 2) << "the old top line left the top";
+    fresh->verticalScrollBar()->setValue(int((fresh->characterRect(topOffset).top() - row) / fresh->characterRect(0).height()));
+    EXPECT_EQ(pane->characterRect(topOffset), fresh->characterRect(topOffset));
+    EXPECT_EQ(pane->topLine(), fresh->topLine());
+    EXPECT_TRUE(pane->viewport()->grab().toImage() == fresh->viewport()->grab().toImage());
+    // Read before the count is done, the line count is already exact.
+    EXPECT_EQ(pane->lineCount(), fresh->lineCount());
+    EXPECT_EQ(counted.count(), 0);
+
+    // Once counted, the scroll bar covers every display line and still shows the same top.
+    ASSERT_TRUE(counted.count() > 0 || counted.wait(30000));
+    EXPECT_EQ(pane->verticalScrollBar()->maximum(), fresh->verticalScrollBar()->maximum());
+    EXPECT_EQ(pane->verticalScrollBar()->value(), fresh->topLine());
+    EXPECT_EQ(pane->topLine(), fresh->topLine());
+
+    // A scroll that comes before the count is done moves on from the line at the top.
+    pane->resize(260, 200);
+    fresh->resize(260, 200);
+    EXPECT_EQ(counted.count(), 1);
+    const qsizetype before = pane->topLine();
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->value() + 3);
+    EXPECT_EQ(pane->topLine(), before + 3);
+    EXPECT_EQ(pane->verticalScrollBar()->value(), before + 3);
+    EXPECT_EQ(pane->verticalScrollBar()->maximum() + pane->verticalScrollBar()->pageStep(), pane->lineCount() + 1);
+    EXPECT_EQ(counted.count(), 2);
 }
 
 TEST(PaneSelection, ByteOffsetsWithHangulBeforeAndCrLfBetween)
@@ -350,12 +445,12 @@ TEST(PaneCapacity, TextBeyondTheLimitIsRefusedAndTheOldTextStays)
     auto pane = makePane();
     pane->setText("old\r\n");
     try {
-        pane->setText(QByteArray(app::kPaneCapacity + 1, Qt::Uninitialized));
+        pane->setText(QByteArray(pane::kCapacity + 1, Qt::Uninitialized));
         FAIL() << "no error";
     } catch (const platform::UserError& e) {
         EXPECT_EQ(e.text(), u"Text exceeds memo capacity"_qs);
     }
-    EXPECT_THROW(pane->addLine(QByteArray(app::kPaneCapacity, Qt::Uninitialized)), platform::UserError);
+    EXPECT_THROW(pane->addLine(QByteArray(pane::kCapacity, Qt::Uninitialized)), platform::UserError);
     EXPECT_EQ(pane->text(), "old\r\n");
     EXPECT_EQ(pane->lineCount(), 1);
 }

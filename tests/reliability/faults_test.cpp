@@ -6,7 +6,7 @@
 
 #include "files/fileio.h"
 #include "text/loadrules.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "tests/support/faildevice.h"
 #include "tests/support/testfiles.h"
 
@@ -424,7 +424,7 @@ TEST_F(Faults, ErrorInsideADropEndsTheRunAndTheWindowGoesOn)
     EXPECT_EQ(dialogs().errors(), QStringList{QStringLiteral("Text exceeds memo capacity.")});
     EXPECT_EQ(summary(), QStringLiteral("<none>"));
     EXPECT_EQ(contents(path("[S]a.txt")), expectedSave(text));
-    EXPECT_EQ(QFileInfo(huge).size(), app::kPaneCapacity + 1);
+    EXPECT_EQ(QFileInfo(huge).size(), pane::kCapacity + 1);
     EXPECT_EQ(contents(last), text);
     EXPECT_FALSE(QFileInfo::exists(path("[S]c.txt")));
     EXPECT_FALSE(QFileInfo::exists(path("[S]huge.txt")));

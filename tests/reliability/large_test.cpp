@@ -2,7 +2,7 @@
 // it checks the peak memory of the process, which a file read whole would raise.
 #include "tests/support/realfiles.h"
 
-#include "app/pane.h"
+#include "pane/pane.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -40,13 +40,13 @@ TEST_F(Large, FileBeyondPaneCapacityIsRefusedBeforeItIsRead)
     const QString huge = writeOverCapacity("huge.txt");
     const long before = peakKiB();
     open(huge);
-    EXPECT_LT(peakKiB() - before, long(app::kPaneCapacity / 1024 / 4));
+    EXPECT_LT(peakKiB() - before, long(pane::kCapacity / 1024 / 4));
     EXPECT_EQ(dialogs().errors(), QStringList{QStringLiteral("Text exceeds memo capacity.")});
     EXPECT_EQ(form->Memo1->text(), pane);
     EXPECT_EQ(form->Memo2->text(), result);
     EXPECT_EQ(form->state.currentFilePath, first);
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(": [huge.txt] 여는중")));
-    EXPECT_EQ(QFileInfo(huge).size(), app::kPaneCapacity + 1);
+    EXPECT_EQ(QFileInfo(huge).size(), pane::kCapacity + 1);
     EXPECT_EQ(entries(), (QStringList{"[S]a.txt", "huge.txt"}));
 }
 

@@ -2,7 +2,7 @@
 #include "platform/codepage.h"
 #include "tests/support/fakedialogs.h"
 #include "app/form1.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "tests/support/printqstring.h"
 #include "tests/support/testfiles.h"
 
@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(form.Edit1->hasFocus());
     }
 
-    app::TextPane* pane(bool inResult) const { return inResult ? form.Memo2 : form.Memo1; }
+    pane::TextPane* pane(bool inResult) const { return inResult ? form.Memo2 : form.Memo1; }
 
     TForm1 form;
 };
@@ -77,7 +77,7 @@ TEST_F(Search, Table)
         form.Memo1->setText(cp(c.source));
         form.Memo2->setText(cp(c.result));
         (c.inResult ? form.RadioButton2 : form.RadioButton1)->setChecked(true);
-        app::TextPane* chosen = pane(c.inResult);
+        pane::TextPane* chosen = pane(c.inResult);
         if (!chosen->text().isEmpty())
             chosen->setSelection(0, 1);  // an earlier selection the search must replace
         form.Edit1->setText(c.query);
@@ -205,7 +205,7 @@ TEST_F(Preview, SwitchesWrappingAndScrollBarsOfTheResultPaneOnly)
     form.Memo2->setText(text);
     QCoreApplication::processEvents();
 
-    auto expectUnwrapped = [&](app::TextPane* pane) {
+    auto expectUnwrapped = [&](pane::TextPane* pane) {
         EXPECT_FALSE(pane->wordWrap());
         EXPECT_TRUE(pane->horizontalScrollBar()->isVisible());
         EXPECT_TRUE(pane->verticalScrollBar()->isVisible());

@@ -3,7 +3,7 @@
 #include "dragdrop/bkdrag.h"
 #include "tests/support/dragevents.h"
 #include "files/fileio.h"
-#include "app/pane.h"
+#include "pane/pane.h"
 #include "tests/support/testfiles.h"
 
 #include <QAction>
@@ -91,7 +91,7 @@ QString WindowOnFiles::writeOverCapacity(const QString& name)
     const QString file = path(name);
     QFile f(file);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
-    EXPECT_TRUE(f.resize(app::kPaneCapacity + 1));
+    EXPECT_TRUE(f.resize(pane::kCapacity + 1));
     return file;
 }
 

@@ -1,11 +1,15 @@
-#include "app/pane.h"
+#include "pane/pane.h"
 
+#include "pane/access.h"
+#include "pane/renderer.h"
+#include "pane/walker.h"
 #include "platform/usererror.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QHash>
 #include <QKeyEvent>
@@ -15,15 +19,17 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
+#include <utility>
 
-namespace app {
-
-void installPaneAccessibility();
-
+namespace pane {
 namespace {
 
 constexpr int kMarginX = 4;
 constexpr int kMarginY = 2;
+// The count after a resize runs in slices this long, so input and painting go on.
+constexpr int kSliceMs = 8;
+constexpr qsizetype kSliceStepBytes = 256 * 1024;
 
 // "돋움" where the system has it, otherwise another installed font that covers Hangul.
 QFont paneFont()
@@ -70,7 +76,7 @@ bool isCrLf(const QByteArray& b, qsizetype p)
 
 TextPane::TextPane(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    installPaneAccessibility();
+    installAccessibility();
     setFont(paneFont());
     metrics_ = metricsFor(font());
     QPalette pal = palette();
@@ -83,6 +89,8 @@ TextPane::TextPane(QWidget* parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(20);
+    counter_.setInterval(0);
+    connect(&counter_, &QTimer::timeout, this, &TextPane::countSlice);
     textChanged();
 }
 
@@ -90,7 +98,7 @@ TextPane::~TextPane() = default;
 
 void TextPane::setText(QByteArray bytes)
 {
-    if (bytes.size() > kPaneCapacity)
+    if (bytes.size() > kCapacity)
         throw platform::UserError::memoCapacity();
     bytes_ = std::move(bytes);
     index_.rebuild(bytes_);
@@ -106,7 +114,7 @@ void TextPane::clear()
 
 void TextPane::addLine(QByteArray line)
 {
-    if (bytes_.size() + line.size() + 2 > kPaneCapacity)
+    if (bytes_.size() + line.size() + 2 > kCapacity)
         throw platform::UserError::memoCapacity();
     const qsizetype oldSize = bytes_.size();
     const qsizetype changedLine = index_.count() - 1;
@@ -126,6 +134,7 @@ void TextPane::addLine(QByteArray line)
 
 void TextPane::textChanged()
 {
+    forgetPendingTop();
     linesValid_ = false;
     forgetWidths();
     anchor_ = cursor_ = 0;
@@ -192,7 +201,9 @@ void TextPane::setWordWrap(bool on)
 {
     if (on == wrap_)
         return;
-    const qsizetype topOffset = lines().line(std::min(topLine(), lines().count() - 1)).start;
+    const qsizetype topOffset =
+        topPending_ ? topOffset_ : lines().line(std::min(topLine(), lines().count() - 1)).start;
+    forgetPendingTop();
     wrap_ = on;
     linesValid_ = false;
     setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
@@ -224,7 +235,7 @@ bool TextPane::noteWidth(qsizetype line) const
     if (measured_[std::size_t(line)])
         return false;
     measured_[std::size_t(line)] = true;
-    const std::int64_t width = app::lineWidth(bytes_, index_, *metrics_, line);
+    const std::int64_t width = pane::lineWidth(bytes_, index_, *metrics_, line);
     if (width <= widest_)
         return false;
     widest_ = width;
@@ -235,8 +246,14 @@ void TextPane::updateScrollBars()
 {
     const DisplayLines& d = lines();
     const int vis = visibleLines();
+    const bool settling = topPending_;
+    forgetPendingTop();
     verticalScrollBar()->setRange(0, clampInt(d.count() - vis));
     verticalScrollBar()->setPageStep(vis);
+    if (settling) {
+        verticalScrollBar()->setValue(clampInt(d.lineOf(topOffset_)));
+        emit linesCounted();
+    }
     if (wrap_) {
         horizontalScrollBar()->setRange(0, 0);
         return;
@@ -249,18 +266,58 @@ void TextPane::updateScrollBars()
 void TextPane::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    // Re-wrapping keeps the line at the top in view.
-    if (wrap_ && linesValid_ && lines_.width() != std::int64_t(wrapWidth()) * 64) {
-        const qsizetype topOffset = lines_.line(topLine()).start;
-        relayout();
-        verticalScrollBar()->setValue(clampInt(lines().lineOf(topOffset)));
+    // Re-wrapping keeps the line at the top in view. Only the lines on screen are broken
+    // now: counting a whole novel's display lines on every step of dragging the window's
+    // edge would make it stutter, so the rest are counted between events.
+    const std::int64_t width = std::int64_t(wrapWidth()) * 64;
+    if (wrap_ && linesValid_ && (topPending_ || lines_.width() != width)) {
+        if (lines_.width() != width) {
+            const qsizetype topOffset = topPending_ ? topOffset_ : lines_.line(topLine()).start;
+            lines_.rebuild(bytes_, index_, *metrics_, width);
+            topOffset_ = lines_.lineAt(topOffset).start;
+            topPending_ = true;
+        }
+        verticalScrollBar()->setPageStep(visibleLines());
+        counter_.start();
+        viewport()->update();
         return;
     }
     relayout();
 }
 
-void TextPane::scrollContentsBy(int, int)
+void TextPane::countSlice()
 {
+    // Picks up a width the pane took while hidden before counting on.
+    lines();
+    QElapsedTimer slice;
+    slice.start();
+    while (!lines_.countMore(kSliceStepBytes)) {
+        if (slice.elapsed() >= kSliceMs)
+            return;
+    }
+    counter_.stop();
+    relayout();
+}
+
+void TextPane::forgetPendingTop()
+{
+    topPending_ = false;
+    counter_.stop();
+}
+
+qsizetype TextPane::topLine() const
+{
+    return topPending_ ? lines().lineOf(topOffset_) : verticalScrollBar()->value();
+}
+
+void TextPane::scrollContentsBy(int, int dy)
+{
+    // A scroll while the count runs moves on from the line at the top, whose number is
+    // known once counted.
+    if (topPending_) {
+        updateScrollBars();
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - dy);
+    }
     viewport()->update();
 }
 
@@ -362,7 +419,7 @@ void TextPane::scrollToTop()
 
 void TextPane::ensureVisible(qsizetype offset)
 {
-    if (!held_)
+    if (!held_ || topPending_)
         updateScrollBars();
     const DisplayLines& d = lines();
     const qsizetype n = d.lineOf(offset);
@@ -375,7 +432,7 @@ void TextPane::ensureVisible(qsizetype offset)
         return;
     if (noteWidth(n))
         updateScrollBars();
-    const std::int64_t x = xOf(d.line(n), offset) / 64;
+    const std::int64_t x = xOf(bytes_, *metrics_, d.line(n), offset) / 64;
     const int left = horizontalScrollBar()->value();
     const int width = viewport()->width() - 2 * kMarginX;
     if (x < left || x > left + width)
@@ -384,43 +441,13 @@ void TextPane::ensureVisible(qsizetype offset)
 
 // Geometry of characters
 
-std::int64_t TextPane::xOf(const DisplayLines::Line& line, qsizetype offset) const
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes_.constData());
-    const unsigned char* end = s + line.end;
-    std::int64_t x = 0;
-    for (qsizetype p = line.start; p < offset && p < line.end;) {
-        const PaneChar c = metrics_->at(s + p, end);
-        x += s[p] == '\t' ? metrics_->tabAdvance(x) : c.advance;
-        p += c.length;
-    }
-    return x;
-}
-
-qsizetype TextPane::offsetAtX(const DisplayLines::Line& line, std::int64_t x) const
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes_.constData());
-    const unsigned char* end = s + line.end;
-    std::int64_t at = 0;
-    for (qsizetype p = line.start; p < line.end;) {
-        const PaneChar c = metrics_->at(s + p, end);
-        const std::int64_t advance =
-            s[p] == '\t' ? metrics_->tabAdvance(at) : c.advance;
-        if (x < at + advance / 2)
-            return p;
-        at += advance;
-        p += c.length;
-    }
-    return line.end;
-}
-
 qsizetype TextPane::offsetAt(QPoint point) const
 {
     const DisplayLines& d = lines();
     const qsizetype row = point.y() < kMarginY ? -1 : (point.y() - kMarginY) / lineHeight();
     const qsizetype n = std::clamp<qsizetype>(topLine() + row, 0, d.count() - 1);
     const int left = wrap_ ? 0 : horizontalScrollBar()->value();
-    return offsetAtX(d.line(n), std::int64_t(point.x() - kMarginX + left) * 64);
+    return offsetAtX(bytes_, *metrics_, d.line(n), std::int64_t(point.x() - kMarginX + left) * 64);
 }
 
 QRect TextPane::characterRect(qsizetype offset) const
@@ -428,12 +455,10 @@ QRect TextPane::characterRect(qsizetype offset) const
     const DisplayLines& d = lines();
     const qsizetype n = d.lineOf(offset);
     const DisplayLines::Line line = d.line(n);
-    const std::int64_t x0 = xOf(line, offset);
+    const std::int64_t x0 = xOf(bytes_, *metrics_, line, offset);
     std::int64_t x1 = x0 + metrics_->space();
     if (offset < line.end)
-        x1 = xOf(line, offset + metrics_->at(reinterpret_cast<const unsigned char*>(bytes_.constData()) + offset,
-                                             reinterpret_cast<const unsigned char*>(bytes_.constData()) + line.end)
-                                    .length);
+        x1 = xOf(bytes_, *metrics_, line, offset + CharWalker(bytes_, *metrics_, offset, line.end).length());
     const int left = wrap_ ? 0 : horizontalScrollBar()->value();
     const int x = int(x0 / 64) + kMarginX - left;
     const int y = int(n - topLine()) * lineHeight() + kMarginY;
@@ -442,44 +467,51 @@ QRect TextPane::characterRect(qsizetype offset) const
 
 // Character offsets for assistive technology
 
+// Walks to whichever limit comes first; each line's characters count, then one for its
+// CR LF. Returns the bytes and the characters walked.
+std::pair<qsizetype, qsizetype> TextPane::walkTo(qsizetype byteLimit, qsizetype charLimit) const
+{
+    qsizetype chars = 0;
+    for (qsizetype l = 0;; ++l) {
+        CharWalker c(bytes_, *metrics_, index_.start(l), index_.end(l));
+        for (; !c.atEnd() && c.pos() < byteLimit && chars < charLimit; c.next())
+            ++chars;
+        if (c.pos() >= byteLimit || chars >= charLimit || l + 1 == index_.count())
+            return {c.pos(), chars};
+        ++chars;
+    }
+}
+
 qsizetype TextPane::charOffset(qsizetype target) const
 {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes_.constData());
-    const unsigned char* end = s + bytes_.size();
-    qsizetype chars = 0;
-    for (qsizetype p = 0; p < target && p < bytes_.size(); ++chars)
-        p += isCrLf(bytes_, p) ? 2 : metrics_->at(s + p, end).length;
-    return chars;
+    return walkTo(target, std::numeric_limits<qsizetype>::max()).second;
 }
 
 qsizetype TextPane::byteOffset(qsizetype target) const
 {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes_.constData());
-    const unsigned char* end = s + bytes_.size();
-    qsizetype p = 0;
-    for (qsizetype chars = 0; chars < target && p < bytes_.size(); ++chars)
-        p += isCrLf(bytes_, p) ? 2 : metrics_->at(s + p, end).length;
-    return p;
+    return walkTo(std::numeric_limits<qsizetype>::max(), target).first;
 }
 
 QString TextPane::displayText(qsizetype from, qsizetype to) const
 {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes_.constData());
-    const unsigned char* end = s + bytes_.size();
     from = std::clamp<qsizetype>(from, 0, bytes_.size());
     to = std::clamp<qsizetype>(to, from, bytes_.size());
     QString text;
     text.reserve(to - from);
     for (qsizetype p = from; p < to;) {
-        if (isCrLf(bytes_, p)) {
+        const qsizetype l = index_.lineOf(p);
+        const qsizetype end = index_.end(l);
+        // Only a line before a CR LF ends short of the text.
+        if (p >= end) {
             text += u'\n';
-            p += 2;
+            p = index_.start(l + 1);
             continue;
         }
-        const PaneChar c = metrics_->at(s + p, end);
-        // Control characters are drawn as blanks but copied as they are.
-        text += s[p] < 0x80 ? QChar(s[p]) : QChar(c.unit);
-        p += c.length;
+        CharWalker c(bytes_, *metrics_, p, end);
+        for (; !c.atEnd() && c.pos() < to; c.next())
+            // Control characters are drawn as blanks but copied as they are.
+            text += c.byte() < 0x80 ? QChar(c.byte()) : QChar(c.unit());
+        p = c.pos();
     }
     return text;
 }
@@ -490,108 +522,49 @@ void TextPane::paintEvent(QPaintEvent* event)
 {
     QPainter p(viewport());
     p.setFont(font());
-    p.setPen(palette().color(QPalette::Text));
     const DisplayLines& d = lines();
     const int lh = lineHeight();
-    const int left = wrap_ ? 0 : horizontalScrollBar()->value();
     const QRect area = event->rect();
-    const qsizetype first = topLine() + std::max(0, (area.top() - kMarginY) / lh);
-    if (first >= d.count())
+    // Right after a resize the line at the top is found from its start, without the count.
+    DisplayLines::Line first;
+    if (topPending_) {
+        first = d.lineAt(topOffset_);
+    } else {
+        if (topLine() >= d.count())
+            return;
+        first = d.line(topLine());
+    }
+    const int skip = std::max(0, (area.top() - kMarginY) / lh);
+    for (int i = 0; i < skip; ++i) {
+        if (d.isLast(first))
+            return;
+        first = d.next(first);
+    }
+    PaintView view;
+    view.first = first;
+    view.top = kMarginY + skip * lh;
+    view.bottom = area.bottom();
+    view.marginX = kMarginX;
+    view.lineHeight = lh;
+    view.ascent = fontMetrics().ascent();
+    view.left = wrap_ ? 0 : horizontalScrollBar()->value();
+    view.width = viewport()->width();
+    view.selFrom = selectionStart();
+    view.selTo = selectionStart() + selectionLength();
+    view.caret = hasFocus() ? cursor_ : -1;
+    view.text = palette().color(QPalette::Text);
+    view.highlight = palette().color(QPalette::Highlight);
+    const auto [firstShown, lastShown] = Renderer(bytes_, *metrics_, d).paint(p, view);
+    if (wrap_)
         return;
-    const qsizetype caretLine = hasFocus() ? d.lineOf(cursor_) : -1;
     bool widened = false;
-    DisplayLines::Line line = d.line(first);
-    for (qsizetype n = first;; ++n) {
-        const int y = kMarginY + int(n - topLine()) * lh;
-        if (y > area.bottom())
-            break;
-        if (!wrap_)
-            widened |= noteWidth(line.logical);
-        drawLine(p, line, y, left);
-        if (n == caretLine) {
-            const int x = int(xOf(line, cursor_) / 64) + kMarginX - left;
-            p.fillRect(x, y, 1, lh, palette().color(QPalette::Text));
-        }
-        if (d.isLast(line))
-            break;
-        line = d.next(line);
-    }
+    for (qsizetype l = firstShown; l <= lastShown; ++l)
+        widened |= noteWidth(l);
+    // Queued, so it may find the pane wrapped and counting by then: that count sets the
+    // scroll bars when it is done.
     if (widened)
-        QMetaObject::invokeMethod(this, &TextPane::updateScrollBars, Qt::QueuedConnection);
-}
-
-void TextPane::drawLine(QPainter& p, const DisplayLines::Line& line, int y, std::int64_t left) const
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes_.constData());
-    const unsigned char* end = s + line.end;
-    const CharMetrics& m = *metrics_;
-    const std::int64_t visibleFrom = left * 64;
-    const std::int64_t visibleTo = (left + viewport()->width()) * 64;
-    const qsizetype selFrom = selectionStart();
-    const qsizetype selTo = selFrom + selectionLength();
-    const bool breakSelected = selTo > line.end && selFrom <= line.end && line.end < bytes_.size();
-    std::int64_t selX0 = -1;
-    std::int64_t selX1 = -1;
-
-    QString run;
-    std::int64_t runX = 0;
-    std::vector<std::pair<std::int64_t, QString>> runs;
-    const auto flush = [&] {
-        if (!run.isEmpty())
-            runs.emplace_back(runX, std::move(run));
-        run = QString();
-    };
-
-    std::int64_t x = 0;
-    qsizetype pos = line.start;
-    bool cut = false;
-    while (pos < line.end) {
-        if (x > visibleTo) {
-            cut = true;
-            break;
-        }
-        if (pos == selFrom)
-            selX0 = x;
-        if (pos == selTo)
-            selX1 = x;
-        const PaneChar c = m.at(s + pos, end);
-        if (s[pos] == '\t') {
-            flush();
-            x += m.tabAdvance(x);
-        } else {
-            if (x + c.advance >= visibleFrom) {
-                if (run.isEmpty())
-                    runX = x;
-                run += QChar(c.unit);
-            }
-            x += c.advance;
-        }
-        pos += c.length;
-    }
-    flush();
-    if (!cut) {
-        if (pos == selFrom)
-            selX0 = x;
-        if (pos == selTo)
-            selX1 = x;
-    }
-
-    if (selFrom < selTo && selFrom < std::max(line.end, line.start + 1) && selTo > line.start) {
-        const std::int64_t from = selFrom <= line.start ? 0 : selX0 >= 0 ? selX0 : visibleTo;
-        std::int64_t to = selTo >= line.end || selX1 < 0 ? x : selX1;
-        if (cut && (selTo >= line.end || selX1 < 0))
-            to = visibleTo;
-        if (breakSelected && !cut)
-            to += m.space();
-        if (to > from) {
-            const QRectF rect(kMarginX + from / 64.0 - left, y, (to - from) / 64.0, lineHeight());
-            p.fillRect(rect, palette().color(QPalette::Highlight));
-        }
-    }
-
-    const int baseline = y + fontMetrics().ascent();
-    for (const auto& [rx, text] : runs)
-        p.drawText(QPointF(kMarginX + rx / 64.0 - left, baseline), text);
+        QMetaObject::invokeMethod(
+            this, [this] { if (!topPending_) updateScrollBars(); }, Qt::QueuedConnection);
 }
 
 // Keyboard and mouse
@@ -602,16 +575,11 @@ qsizetype TextPane::stepLeft(qsizetype offset) const
         return 0;
     if (offset >= 2 && isCrLf(bytes_, offset - 2))
         return offset - 2;
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes_.constData());
     const qsizetype l = index_.lineOf(offset);
-    const unsigned char* end = s + index_.end(l);
-    qsizetype p = index_.start(l);
-    for (qsizetype next; p < offset; p = next) {
-        next = p + metrics_->at(s + p, end).length;
-        if (next >= offset)
-            break;
-    }
-    return p;
+    CharWalker c(bytes_, *metrics_, index_.start(l), index_.end(l));
+    while (!c.atEnd() && c.pos() + c.length() < offset)
+        c.next();
+    return c.pos();
 }
 
 qsizetype TextPane::stepRight(qsizetype offset) const
@@ -620,9 +588,8 @@ qsizetype TextPane::stepRight(qsizetype offset) const
         return bytes_.size();
     if (isCrLf(bytes_, offset))
         return offset + 2;
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes_.constData());
     const qsizetype l = index_.lineOf(offset);
-    return offset + metrics_->at(s + offset, s + std::max(offset + 1, index_.end(l))).length;
+    return offset + CharWalker(bytes_, *metrics_, offset, std::max(offset + 1, index_.end(l))).length();
 }
 
 qsizetype TextPane::verticalMove(qsizetype offset, qsizetype by)
@@ -630,9 +597,9 @@ qsizetype TextPane::verticalMove(qsizetype offset, qsizetype by)
     const DisplayLines& d = lines();
     const qsizetype n = d.lineOf(offset);
     if (goalX_ < 0)
-        goalX_ = xOf(d.line(n), offset);
+        goalX_ = xOf(bytes_, *metrics_, d.line(n), offset);
     const qsizetype target = std::clamp<qsizetype>(n + by, 0, d.count() - 1);
-    return offsetAtX(d.line(target), goalX_);
+    return offsetAtX(bytes_, *metrics_, d.line(target), goalX_);
 }
 
 void TextPane::moveCursor(qsizetype to, bool extend)
@@ -738,22 +705,18 @@ void TextPane::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     const qsizetype at = offsetAt(event->position().toPoint());
     const qsizetype l = index_.lineOf(at);
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes_.constData());
-    const unsigned char* end = s + index_.end(l);
     // A word is a run of characters between blanks.
     qsizetype wordStart = index_.start(l);
     qsizetype wordEnd = index_.end(l);
-    for (qsizetype p = index_.start(l); p < index_.end(l);) {
-        const qsizetype next = p + metrics_->at(s + p, end).length;
-        if (s[p] == ' ' || s[p] == '\t') {
-            if (p < at)
-                wordStart = next;
-            else {
-                wordEnd = p;
-                break;
-            }
+    for (CharWalker c(bytes_, *metrics_, index_.start(l), index_.end(l)); !c.atEnd(); c.next()) {
+        if (!c.isBlank())
+            continue;
+        if (c.pos() < at) {
+            wordStart = c.pos() + c.length();
+        } else {
+            wordEnd = c.pos();
+            break;
         }
-        p = next;
     }
     anchor_ = wordStart;
     moveCursor(wordEnd, true);
@@ -784,4 +747,4 @@ void TextPane::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-}  // namespace app
+}  // namespace pane

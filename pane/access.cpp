@@ -1,10 +1,12 @@
 // What screen readers see of a pane: a read-only multi-line text with its selection and
 // caret, offsets counted in characters.
-#include "app/pane.h"
+#include "pane/access.h"
+
+#include "pane/pane.h"
 
 #include <QAccessibleWidget>
 
-namespace app {
+namespace pane {
 namespace {
 
 class PaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -105,10 +107,10 @@ QAccessibleInterface* paneFactory(const QString& className, QObject* object)
 
 }  // namespace
 
-void installPaneAccessibility()
+void installAccessibility()
 {
     static const bool installed = (QAccessible::installFactory(paneFactory), true);
     Q_UNUSED(installed);
 }
 
-}  // namespace app
+}  // namespace pane

@@ -3,21 +3,24 @@
 // It lays out only the lines on screen, so a whole novel opens, scrolls and wraps fast.
 #pragma once
 
-#include "files/fileio.h"
-#include "app/panelayout.h"
+#include "pane/layout.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
-namespace app {
+namespace pane {
 
-// What one pane holds at most: the limit files are loaded against.
-constexpr qsizetype kPaneCapacity = files::kTextCapacity;
+// Bytes one pane holds at most, the limit files are loaded against; more raises "Text
+// exceeds memo capacity". Both panes full, with their line indexes, stay far below the
+// memory of the machines we run on.
+constexpr qsizetype kCapacity = qsizetype(512) * 1024 * 1024;
 
 class TextPane : public QAbstractScrollArea {
     Q_OBJECT
@@ -26,14 +29,15 @@ public:
     ~TextPane() override;
 
     const QByteArray& text() const { return bytes_; }
-    // Replaces the whole text; throws platform::UserError past kPaneCapacity.
+    // Replaces the whole text; throws platform::UserError past kCapacity.
     void setText(QByteArray bytes);
     void clear();
-    // Appends the line and a CR LF; throws platform::UserError past kPaneCapacity. A line
+    // Appends the line and a CR LF; throws platform::UserError past kCapacity. A line
     // handed over to an empty pane becomes its text without a copy.
     void addLine(QByteArray line);
 
     // Lines of the text, an empty last line not counted; while wrapping, display lines.
+    // Always exact: display lines still being counted are counted first.
     qsizetype lineCount() const;
 
     // On: wrap at the pane's width with the vertical scroll bar only. Off: no wrapping,
@@ -60,7 +64,7 @@ public:
     // The caret: the end of the selection that moves, in bytes.
     qsizetype cursorPosition() const { return cursor_; }
     // The first display line at the top of the pane.
-    qsizetype topLine() const { return verticalScrollBar()->value(); }
+    qsizetype topLine() const;
     // Width that lines wrap at, in pixels.
     int wrapWidth() const;
 
@@ -76,6 +80,9 @@ public:
 
 signals:
     void selectionChanged();
+    // A resize re-wraps the lines on screen at once and counts the rest between events;
+    // then the vertical scroll bar covers them all and this is sent.
+    void linesCounted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -92,12 +99,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Run;
-
     void textChanged();
     void relayout();
     const DisplayLines& lines() const;
     void updateScrollBars();
+    void countSlice();
+    void forgetPendingTop();
     void forgetWidths();
     bool noteWidth(qsizetype line) const;
     void moveCursor(qsizetype to, bool extend);
@@ -105,13 +112,11 @@ private:
     void layoutViewport() const;
     int lineHeight() const;
     int visibleLines() const;
-    std::int64_t xOf(const DisplayLines::Line& line, qsizetype offset) const;
-    qsizetype offsetAtX(const DisplayLines::Line& line, std::int64_t x) const;
     qsizetype stepLeft(qsizetype offset) const;
     qsizetype stepRight(qsizetype offset) const;
     qsizetype verticalMove(qsizetype offset, qsizetype lines);
-    void drawLine(QPainter& p, const DisplayLines::Line& line, int y, std::int64_t left) const;
     void notifySelection();
+    std::pair<qsizetype, qsizetype> walkTo(qsizetype byteLimit, qsizetype charLimit) const;
 
     QByteArray bytes_;
     LineIndex index_;
@@ -120,6 +125,11 @@ private:
     mutable bool linesValid_ = false;
     mutable std::int64_t widest_ = 0;  // of the lines measured so far, in 1/64 pixel
     mutable std::vector<bool> measured_;
+    // While the display lines are counted after a resize, the line at the top is known by
+    // its start only; the scroll bar's range and value follow once the count is done.
+    bool topPending_ = false;
+    qsizetype topOffset_ = 0;
+    QTimer counter_;
     bool wrap_ = false;
     int held_ = 0;
     qsizetype anchor_ = 0;
@@ -128,4 +138,4 @@ private:
     bool dragging_ = false;
 };
 
-}  // namespace app
+}  // namespace pane

@@ -1,16 +1,12 @@
-#include "app/panelayout.h"
+#include "pane/layout.h"
 
-#include "platform/codepage.h"
-#include "platform/leadbyte.h"
+#include "pane/walker.h"
 #include "platform/memory.h"
 
-#include <QFontMetricsF>
-
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
-namespace app {
+namespace pane {
 
 void LineIndex::clear()
 {
@@ -65,85 +61,17 @@ qsizetype LineIndex::lineOf(qsizetype offset) const
     return qsizetype(it - starts_.begin()) - 1;
 }
 
-CharMetrics::CharMetrics(const QFont& font)
-    : font_(font), steps_(new Step[65536]()), units_(new char16_t[65536]())
-{
-    // A byte that leads no pair is one character whatever follows it: its entries are all
-    // filled now; the pairs of lead bytes are measured on first use.
-    for (int b = 0; b < 0x100; ++b) {
-        if (platform::isLeadByte(std::uint8_t(b))) {
-            steps_[std::size_t(b) << 8] = resolve(std::uint8_t(b), 0);
-            continue;
-        }
-        char16_t unit;
-        if (b < 0x80)
-            // Control characters, the tab among them, are drawn as blanks.
-            unit = b < 0x20 || b == 0x7F ? u' ' : char16_t(b);
-        else {
-            const QString s = platform::fromCodePage(QByteArray(1, char(b)));
-            unit = s.size() == 1 ? char16_t(s.at(0).unicode()) : u'\uFFFD';
-        }
-        const Kind kind = b == ' ' ? Blank : b == '\t' ? Tab : Glyph;
-        const Step e{std::uint16_t(measure(QChar(unit))), 1, kind};
-        for (int next = 0; next < 0x100; ++next) {
-            steps_[std::size_t(b) << 8 | std::size_t(next)] = e;
-            units_[std::size_t(b) << 8 | std::size_t(next)] = unit;
-        }
-    }
-    space_ = steps_[std::size_t(' ') << 8].advance;
-    tabStop_ = std::max(1, 8 * space_);
-}
-
-CharMetrics::Step CharMetrics::resolve(unsigned char lead, unsigned char trail) const
-{
-    const std::size_t at = std::size_t(lead) << 8 | trail;
-    // The codec takes a lead byte and a byte of the trail ranges as one character, even
-    // one it has no mapping for; any other byte after a lead stands on its own.
-    if (trail >= 0x41) {
-        const char bytes[2] = {char(lead), char(trail)};
-        const QString s = platform::fromCodePage(QByteArray(bytes, 2));
-        if (s.size() == 1) {
-            steps_[at] = {std::uint16_t(measure(s.at(0))), 2, Glyph};
-            units_[at] = char16_t(s.at(0).unicode());
-            return steps_[at];
-        }
-    }
-    const std::size_t alone = std::size_t(lead) << 8;
-    if (steps_[alone].kind == Unknown) {
-        steps_[alone] = {std::uint16_t(measure(QChar::ReplacementCharacter)), 1, Glyph};
-        units_[alone] = u'\uFFFD';
-    }
-    steps_[at] = steps_[alone];
-    units_[at] = units_[alone];
-    return steps_[at];
-}
-
-int CharMetrics::measure(QChar c) const
-{
-    const qreal advance = QFontMetricsF(font_).horizontalAdvance(QString(c));
-    return std::clamp(int(std::lround(advance * 64)), 0, 0xFFFF);
-}
-
 qsizetype DisplayLines::breakAfter(qsizetype start, qsizetype lineEnd) const
 {
     if (width_ <= 0)
         return lineEnd;
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes_->constData());
-    const CharMetrics& m = *metrics_;
-    std::int64_t x = 0;
     qsizetype brk = start;
-    qsizetype p = start;
-    while (p < lineEnd) {
-        CharMetrics::Step e = m.step(s[p], p + 1 < lineEnd ? s[p + 1] : 0);
-        if (e.kind == CharMetrics::Tab)
-            e.advance = std::uint16_t(m.tabAdvance(x));
-        const bool blank = e.kind >= CharMetrics::Blank;
+    for (CharWalker c(*bytes_, *metrics_, start, lineEnd); !c.atEnd(); c.next()) {
         // Blanks hang past the edge; anything else that does not fit starts the next line.
-        if (x + e.advance > width_ && !blank && p > start)
-            return brk > start ? brk : p;
-        x += e.advance;
-        p += e.length;
-        brk = blank ? p : brk;
+        if (c.x() + c.advance() > width_ && !c.isBlank() && c.pos() > start)
+            return brk > start ? brk : c.pos();
+        if (c.isBlank())
+            brk = c.pos() + c.length();
     }
     return lineEnd;
 }
@@ -156,9 +84,8 @@ void DisplayLines::rebuild(const QByteArray& bytes, const LineIndex& index,
     metrics_ = &metrics;
     width_ = width;
     count_ = 0;
+    countedLines_ = 0;
     checkpoints_.clear();
-    if (wrapping())
-        count(0);
 }
 
 bool DisplayLines::extend(const QByteArray& bytes, const LineIndex& index,
@@ -166,33 +93,51 @@ bool DisplayLines::extend(const QByteArray& bytes, const LineIndex& index,
 {
     if (bytes_ != &bytes || index_ != &index || metrics_ != &metrics)
         return false;
-    if (!wrapping())
+    if (!wrapping() || countedLines_ <= firstNewLine)
         return true;
     const qsizetype n = lineOf(index.start(firstNewLine));
     count_ = n;
+    countedLines_ = firstNewLine;
     checkpoints_.resize(std::size_t((n + kStride - 1) / kStride));
-    count(firstNewLine);
     return true;
 }
 
-void DisplayLines::count(qsizetype fromLine)
+bool DisplayLines::countMore(qsizetype bytes)
+{
+    if (!wrapping())
+        return true;
+    const LineIndex& index = *index_;
+    if (countedLines_ < index.count()) {
+        const qsizetype from = index.start(countedLines_);
+        const qsizetype last = index.lineOf(std::min(from + bytes, index.end(index.count() - 1)));
+        countUntil(std::max(last, countedLines_ + 1), -1);
+    }
+    return countedLines_ == index.count();
+}
+
+void DisplayLines::countUntil(qsizetype lines, qsizetype displayLines) const
 {
     const LineIndex& index = *index_;
-    for (qsizetype l = fromLine; l < index.count(); ++l) {
-        const qsizetype end = index.end(l);
-        qsizetype p = index.start(l);
+    lines = std::min(lines, index.count());
+    while (countedLines_ < lines && (displayLines < 0 || count_ < displayLines)) {
+        const qsizetype end = index.end(countedLines_);
+        qsizetype p = index.start(countedLines_);
         do {
             if (count_ % kStride == 0)
                 checkpoints_.push_back(p);
             ++count_;
             p = breakAfter(p, end);
         } while (p < end);
+        ++countedLines_;
     }
 }
 
 qsizetype DisplayLines::count() const
 {
-    return wrapping() ? count_ : index_ ? index_->count() : 1;
+    if (!wrapping())
+        return index_ ? index_->count() : 1;
+    countUntil(index_->count(), -1);
+    return count_;
 }
 
 DisplayLines::Line DisplayLines::line(qsizetype n) const
@@ -200,6 +145,8 @@ DisplayLines::Line DisplayLines::line(qsizetype n) const
     const LineIndex& index = *index_;
     if (!wrapping())
         return {index.start(n), index.end(n), n};
+    if (n >= count_)
+        countUntil(index.count(), n + 1);
     const qsizetype start = checkpoints_[std::size_t(n / kStride)];
     const qsizetype logical = index.lineOf(start);
     Line l{start, breakAfter(start, index.end(logical)), logical};
@@ -229,6 +176,7 @@ qsizetype DisplayLines::lineOf(qsizetype offset) const
     const LineIndex& index = *index_;
     if (!wrapping())
         return index.lineOf(offset);
+    countUntil(index.lineOf(offset) + 1, -1);
     const auto it = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), offset);
     qsizetype n = std::max<qsizetype>(0, qsizetype(it - checkpoints_.begin()) - 1) * kStride;
     Line l = line(n);
@@ -242,18 +190,43 @@ qsizetype DisplayLines::lineOf(qsizetype offset) const
     return n;
 }
 
-std::int64_t lineWidth(const QByteArray& bytes, const LineIndex& index, const CharMetrics& m,
-                       qsizetype line)
+DisplayLines::Line DisplayLines::lineAt(qsizetype offset) const
 {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype end = index.end(line);
-    std::int64_t x = 0;
-    for (qsizetype p = index.start(line); p < end;) {
-        const CharMetrics::Step e = m.step(s[p], p + 1 < end ? s[p + 1] : 0);
-        x += e.kind == CharMetrics::Tab ? m.tabAdvance(x) : e.advance;
-        p += e.length;
-    }
-    return x;
+    const LineIndex& index = *index_;
+    const qsizetype logical = index.lineOf(offset);
+    const qsizetype lineEnd = index.end(logical);
+    Line l{index.start(logical), breakAfter(index.start(logical), lineEnd), logical};
+    while (l.end < lineEnd && l.end <= offset)
+        l = next(l);
+    return l;
 }
 
-}  // namespace app
+std::int64_t lineWidth(const QByteArray& bytes, const LineIndex& index, const CharMetrics& metrics,
+                       qsizetype line)
+{
+    CharWalker c(bytes, metrics, index.start(line), index.end(line));
+    while (!c.atEnd())
+        c.next();
+    return c.x();
+}
+
+std::int64_t xOf(const QByteArray& bytes, const CharMetrics& metrics, const DisplayLines::Line& line,
+                 qsizetype offset)
+{
+    CharWalker c(bytes, metrics, line.start, line.end);
+    while (!c.atEnd() && c.pos() < offset)
+        c.next();
+    return c.x();
+}
+
+qsizetype offsetAtX(const QByteArray& bytes, const CharMetrics& metrics, const DisplayLines::Line& line,
+                    std::int64_t x)
+{
+    for (CharWalker c(bytes, metrics, line.start, line.end); !c.atEnd(); c.next()) {
+        if (x < c.x() + c.advance() / 2)
+            return c.pos();
+    }
+    return line.end;
+}
+
+}  // namespace pane

@@ -1,0 +1,136 @@
+// The fast engine's scanners: where a run of bytes that no pass can change ends, and how many
+// bytes of a text can grow into line breaks. Each comes as a portable loop and, where the
+// compiler offers SSE2, as a sixteen-bytes-at-a-time variant that must give the same
+// answers; both are built there so that tests can hold one against the other. They are
+// inline because the engine calls them once for every line.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <string_view>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QUILL_SSE2 1
+#endif
+
+namespace quill::scan {
+
+inline constexpr unsigned char kCr = 0x0D;
+inline constexpr unsigned char kLf = 0x0A;
+inline constexpr unsigned char kMark = 0x0B;  // paragraph mark
+inline constexpr unsigned char kSp = 0x20;
+
+// 0 passes every stage unchanged, 1 a space that does so between two such bytes, 2 anything
+// a stage may act on.
+using ByteClasses = std::array<unsigned char, 256>;
+
+inline ByteClasses byteClasses(bool singleSpacesInert)
+{
+    ByteClasses cls{};
+    cls[kCr] = cls[kLf] = cls[kMark] = 2;
+    cls[kSp] = singleSpacesInert ? 1 : 2;
+    return cls;
+}
+
+namespace portable {
+
+// The length of the plain run at p: the first byte from which it cannot go on.
+inline std::size_t plainRun(const unsigned char* p, const unsigned char* end,
+                            const ByteClasses& cls)
+{
+    const unsigned char* q = p;
+    while (q < end) {
+        const unsigned char c = cls[*q];
+        if (c == 0)
+            ++q;
+        else if (c == 1 && q + 1 < end && cls[q[1]] == 0)
+            q += 2;
+        else
+            break;
+    }
+    return static_cast<std::size_t>(q - p);
+}
+
+// Line breaks and paragraph marks.
+inline std::size_t countBreaks(std::string_view text)
+{
+    std::size_t n = 0;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        n += (b == kLf) | (b == kMark);
+    }
+    return n;
+}
+
+}  // namespace portable
+
+#ifdef QUILL_SSE2
+namespace sse2 {
+
+inline std::size_t plainRun(const unsigned char* p, const unsigned char* end,
+                            const ByteClasses& cls)
+{
+    const bool spacesInert = cls[kSp] == 1;
+    const __m128i cr = _mm_set1_epi8(kCr);
+    const __m128i lf = _mm_set1_epi8(kLf);
+    const __m128i mark = _mm_set1_epi8(kMark);
+    const __m128i sp = _mm_set1_epi8(kSp);
+    auto breaking = [&](__m128i v) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                            _mm_cmpeq_epi8(v, mark));
+    };
+    const unsigned char* q = p;
+    // More than sixteen bytes left, so the load of the byte after each one stays inside.
+    while (end - q > 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i spaces = _mm_cmpeq_epi8(v, sp);
+        __m128i stop = breaking(v);
+        if (spacesInert) {
+            // A space stops the run only when no plain byte follows it.
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+            stop = _mm_or_si128(stop, _mm_and_si128(spaces, _mm_or_si128(breaking(next),
+                                                                         _mm_cmpeq_epi8(next, sp))));
+        } else {
+            stop = _mm_or_si128(stop, spaces);
+        }
+        if (const int mask = _mm_movemask_epi8(stop))
+            return static_cast<std::size_t>(q - p) + std::countr_zero(static_cast<unsigned>(mask));
+        q += 16;
+    }
+    return static_cast<std::size_t>(q - p) + portable::plainRun(q, end, cls);
+}
+
+inline std::size_t countBreaks(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    const __m128i lf = _mm_set1_epi8(kLf);
+    const __m128i mark = _mm_set1_epi8(kMark);
+    std::size_t n = 0;
+    while (end - p >= 16) {
+        // Byte-wise counters, summed before any of them can overflow.
+        __m128i counts = _mm_setzero_si128();
+        for (int i = 0; i < 255 && end - p >= 16; ++i, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, mark)));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums))
+            + static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+    return n + portable::countBreaks(
+               std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
+}
+
+}  // namespace sse2
+
+using sse2::countBreaks;
+using sse2::plainRun;
+#else
+using portable::countBreaks;
+using portable::plainRun;
+#endif
+
+}  // namespace quill::scan
