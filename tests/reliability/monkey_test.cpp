@@ -115,8 +115,9 @@ protected:
                 continue;
             }
             present.erase(it->first);
-            if (everyFile || touched.count(it->first))
+            if (everyFile || touched.count(it->first)) {
                 EXPECT_EQ(contents(it->first), it->second) << it->first.toStdString() << " at action " << action;
+            }
             ++it;
         }
         deletable.clear();
