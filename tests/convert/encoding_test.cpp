@@ -1,6 +1,7 @@
 // Telling UTF-8 from code page 949, and converting UTF-8 text with the rules.
 #include "bench/joinvariants.h"
 #include "convert/smart.h"
+#include "tests/support/enginediff.h"
 
 #include <gtest/gtest.h>
 
@@ -59,19 +60,6 @@ std::string fixture(const char* name)
     return s.str();
 }
 
-quill::Options optionsFrom(unsigned bits)
-{
-    quill::Options o;
-    o.mergeDoubleBreaks = bits & 1;
-    o.mergeBlanks = bits & 2;
-    o.doubleBreaks = bits & 4;
-    o.digitLineEnds = bits & 8;
-    o.markJoins = bits & 16;
-    o.removeIndent = bits & 32;
-    o.removeTrailingBlanks = bits & 64;
-    return o;
-}
-
 quill::Conversion convertAs(std::string_view text, const quill::Options& o, Encoding e, bool smart = false)
 {
     quill::TextOptions t;
@@ -85,7 +73,7 @@ TEST(Encoding, Cp949WithoutTheNewModeIsTheEngineItself)
     const std::string novel = fixture("novel-cp949.txt");
     ASSERT_FALSE(novel.empty());
     for (unsigned bits = 0; bits < 128; bits += 5) {
-        const quill::Options o = optionsFrom(bits);
+        const quill::Options o = testsupport::optionsFromSwitches(bits);
         EXPECT_EQ(convertAs(novel, o, Encoding::Cp949).result, quill::convert(novel, o).result) << bits;
         EXPECT_EQ(convertAs(novel, o, Encoding::Auto).result, quill::convert(novel, o).result) << bits;
     }
@@ -102,7 +90,7 @@ TEST(Encoding, Utf8TextGivesTheCp949ResultInUtf8)
     const std::string cp949 = joinbench::wrap(paragraphs, {joinbench::Style::CutKeep, 60, true, true});
     const std::string utf8 = joinbench::recode(cp949, "CP949", "UTF-8");
     for (unsigned bits = 0; bits < 128; ++bits) {
-        const quill::Options o = optionsFrom(bits);
+        const quill::Options o = testsupport::optionsFromSwitches(bits);
         const quill::Conversion expected = quill::convert(cp949, o);
         const quill::Conversion got = convertAs(utf8, o, Encoding::Auto);
         ASSERT_TRUE(got.ok());

@@ -1,6 +1,7 @@
 // Code page 949 as Windows defines it, through Qt's "windows-949" converter.
 #include "platform/codepage.h"
 #include "convert/convert.h"
+#include "convert/encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,9 @@ TEST(CharSetFromText, DefaultEditTextsGiveTheEngineDefaults)
     EXPECT_EQ(platform::charSetFromText(lineStart), quill::defaultLineStart());
     EXPECT_EQ(platform::textOfCharSet(quill::defaultLineEnd()), lineEnd);
     EXPECT_EQ(platform::textOfCharSet(quill::defaultLineStart()), lineStart);
+    // The UTF-8 defaults are the same characters in the same order.
+    EXPECT_EQ(quill::charSetFromUtf8(lineEnd.toStdString()), quill::defaultLineEndUtf8());
+    EXPECT_EQ(quill::charSetFromUtf8(lineStart.toStdString()), quill::defaultLineStartUtf8());
 }
 
 TEST(CharSetFromText, OneEntryPerCodeUnit)
