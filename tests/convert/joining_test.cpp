@@ -51,7 +51,7 @@ TEST(Joining, SmartBeatsTheRulesOnEveryWrapOfTheStory)
         {Style::CutDrop, 72, false, 76},       {Style::CutDrop, 60, true, 80},
     };
     for (const Floor& f : floors) {
-        const joinbench::Variant v{f.style, f.width, f.indented, true};
+        const joinbench::Variant v{f.style, f.width, f.indented ? joinbench::Indent::Two : joinbench::Indent::None, true};
         const std::string file = joinbench::wrap(cp949, v);
         const std::string utf8 = joinbench::recode(file, "CP949", "UTF-8");
         const int rules = exact(cp949, file, quill::Encoding::Cp949, false, nullptr);

@@ -123,7 +123,7 @@ TEST(SmartJoining, EachWrapStyleOfTheStory)
         cp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
     for (const StyleCase& c : cases) {
         for (bool crlf : {true, false}) {
-            const joinbench::Variant v{c.style, c.width, c.indented, crlf};
+            const joinbench::Variant v{c.style, c.width, c.indented ? joinbench::Indent::Two : joinbench::Indent::None, crlf};
             std::string file = joinbench::wrap(cp949, v);
             if (!crlf) {
                 std::string pane;
@@ -159,7 +159,7 @@ TEST(SmartJoining, MixedIndentsAndTheLineAfterAQuotation)
         afterQuote = quote;
     }
     // A quotation whose last line is full: only the indents tell that "하고" starts anew.
-    const joinbench::Variant v{joinbench::Style::Words, 72, false, true};
+    const joinbench::Variant v{joinbench::Style::Words, 72, joinbench::Indent::None, true};
     std::string quote = "  \"";
     for (std::string last; last.size() < 68 || last.back() != '"';) {
         quote += "\xB3\xAA\xB4\xC2 ";  // "나는 "
