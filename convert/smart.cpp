@@ -208,9 +208,11 @@ private:
         if (lenA > w || len(words ? cb : b.text) > w)
             return Join::Paragraph;  // not wrapped: a title, a centred name
         if (st_.indents && b.leadBlanks > 0) {
-            const bool blankAtCut = st_.kind == WrapKind::Cut && st_.cutKeepsBlanks && lenA + 1 >= w
-                                    && b.leadBlanks == 1 && a.trailBytes == 0;
-            if (blankAtCut && (st_.indentWidth >= 2 || !endsWithAny(ca, ends_)))
+            // A kept blank at a cut is one ASCII blank after a line of the full width: any
+            // shorter line would have taken the blank.
+            const bool blankAtCut = st_.kind == WrapKind::Cut && st_.cutKeepsBlanks && lenA == w
+                                    && b.leadBytes == 1 && b.text[0] == ' ' && a.trailBytes == 0;
+            if (blankAtCut && (st_.indentWidth >= 2 || st_.wideIndents || !endsWithAny(ca, ends_)))
                 return Join::Glue;
             return Join::Paragraph;
         }

@@ -183,6 +183,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
     std::map<std::size_t, std::size_t> indentWidths;
     std::size_t afterShort = 0;
     std::size_t indentedAfterShort = 0;
+    std::size_t asciiIndents = 0;
     std::size_t full = 0;
     std::size_t blankAtCut = 0;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -193,10 +194,12 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
             if (next.leadBlanks > 0) {
                 ++indentedAfterShort;
                 ++indentWidths[next.leadBlanks];
+                asciiIndents += next.text[0] == ' ' || next.text[0] == '\t';
             }
         } else if (len + 1 >= w) {
             ++full;
-            if (text[i].trailBytes > 0 || next.leadBlanks == 1)
+            // A cut falls on an ASCII blank; a full-width one at a line's start is an indent.
+            if (text[i].trailBytes > 0 || (next.leadBytes == 1 && next.text[0] == ' '))
                 ++blankAtCut;
         }
     }
@@ -213,6 +216,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
                 ++widths;
         }
         style.mixedIndents = widths > 1;
+        style.wideIndents = asciiIndents * 10 < indentedAfterShort;
     }
     style.cutKeepsBlanks = blankAtCut * 50 >= full + 50 || blankAtCut >= 3;
     return style;
