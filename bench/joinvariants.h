@@ -121,11 +121,14 @@ struct Variant {
     }
 };
 
-inline std::vector<Variant> allVariants()
+// Every style and indent at `widths` (60, 72 and 80 bytes when empty).
+inline std::vector<Variant> allVariants(std::vector<std::size_t> widths = {})
 {
+    if (widths.empty())
+        widths = {60, 72, 80};
     std::vector<Variant> out;
     for (Style s : {Style::Words, Style::WordsTrailing, Style::CutKeep, Style::CutDrop})
-        for (std::size_t w : {60, 72, 80})
+        for (std::size_t w : widths)
             for (Indent i : {Indent::Two, Indent::None, Indent::One, Indent::Wide, Indent::Mixed})
                 for (bool crlf : {true, false})
                     out.push_back({s, w, i, crlf});

@@ -69,6 +69,22 @@ bool isWordChar(std::string_view s, Encoding encoding)
            || (cp >= 0x4E00 && cp <= 0x9FFF);
 }
 
+// True when s starts with a Hangul syllable whose first sound is ㄹ: Korean words hardly
+// ever start so (a word's first ㄹ becomes ㄴ or falls silent), endings often do ("려니까").
+bool startsWithLieul(std::string_view s, Encoding encoding)
+{
+    if (s.size() < 2)
+        return false;
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    const auto b1 = static_cast<unsigned char>(s[1]);
+    if (encoding == Encoding::Cp949)  // 라 to the last syllable before 마
+        return (b0 == 0xB6 && b1 >= 0xF3) || b0 == 0xB7 || (b0 == 0xB8 && b1 >= 0xA1 && b1 < 0xB6);
+    if (s.size() < 3 || (b0 & 0xF0) != 0xE0)
+        return false;
+    const unsigned cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (static_cast<unsigned char>(s[2]) & 0x3Fu);
+    return cp >= 0xB77C && cp < 0xB9C8;
+}
+
 class Joiner {
 public:
     Joiner(std::string_view body, const Options& options, Encoding encoding, const WrapStyle& style,
@@ -311,6 +327,8 @@ private:
         const std::string stem = std::string(left) + std::string(right.substr(0, charLength(right, 0, enc_)));
         bool result;
         if (occursWhole(joined) || isParticle(right)) {
+            result = false;
+        } else if (startsWithLieul(right, enc_) && !occursWhole(right)) {
             result = false;
         } else if (stemOccurs(stem) && !(occursWhole(left) && occursWhole(right))) {
             result = false;
