@@ -332,6 +332,12 @@ private:
             result = false;
         } else if (stemOccurs(stem) && !(occursWhole(left) && occursWhole(right))) {
             result = false;
+        } else if (!one && knows(left) && knows(right)
+                   && (occursWhole(left) || occursWhole(right) || (chars(left) == 1 && chars(right) >= 2))) {
+            // No word for the two together, a word on each side ("엉|하고", "찍|갈겼는데"): a
+            // single syllable counts here when the file uses a side whole or the other side is
+            // a longer word.
+            result = true;
         } else if (one != two) {
             result = two;
         } else {
