@@ -241,7 +241,7 @@ int smartFigures(const char* storyPath, int runs)
         }
     }
     for (joinbench::Style style : {joinbench::Style::CutKeep, joinbench::Style::CutDrop}) {
-        const joinbench::Variant v{style, 80, false, true};
+        const joinbench::Variant v{style, 80, joinbench::Indent::None, true};
         const std::string cut = joinbench::wrap(many, v);
         smartAgainstRules(("story repeated, " + v.name()).c_str(), cut, quill::Encoding::Cp949, korean, runs);
         smartAgainstRules(("story repeated, " + v.name() + ", UTF-8").c_str(),

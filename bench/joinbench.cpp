@@ -1,4 +1,4 @@
-// quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT]: wraps a one-paragraph-per-line UTF-8 story
+// quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] [--shuffle SEED] [--widths 56,64]: wraps a one-paragraph-per-line UTF-8 story
 // every way real novel files are wrapped, converts each with the rules and with the smart
 // mode, in code page 949 and in UTF-8, and prints how many paragraphs come back exactly.
 #include "bench/joinvariants.h"
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -44,24 +45,34 @@ int count(const std::vector<std::string>& truth, const std::string& pane, quill:
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT]\n";
+        std::cerr << "usage: quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] [--shuffle SEED] [--widths 56,64]\n";
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::vector<std::string> truth = joinbench::paragraphs(buffer.str());
+    std::vector<std::string> truth = joinbench::paragraphs(buffer.str());
+
+    bool useDictionary = true;
+    std::vector<std::size_t> widths;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "--no-dictionary") {
+            useDictionary = false;
+        } else if (std::string(argv[i]) == "--show" && i + 1 < argc) {
+            shown = argv[++i];
+        } else if (std::string(argv[i]) == "--shuffle" && i + 1 < argc) {
+            // The same story in another order: other cuts, the same words.
+            std::mt19937 random(static_cast<unsigned>(std::stoul(argv[++i])));
+            std::shuffle(truth.begin(), truth.end(), random);
+        } else if (std::string(argv[i]) == "--widths" && i + 1 < argc) {
+            std::stringstream list(argv[++i]);
+            for (std::string w; std::getline(list, w, ',');)
+                widths.push_back(std::stoul(w));
+        }
+    }
     std::vector<std::string> truthCp949;
     for (const std::string& p : truth)
         truthCp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
-
-    bool useDictionary = true;
-    for (int i = 2; i < argc; ++i) {
-        if (std::string(argv[i]) == "--no-dictionary")
-            useDictionary = false;
-        else if (std::string(argv[i]) == "--show" && i + 1 < argc)
-            shown = argv[++i];
-    }
     const quill::Dictionary* dictionary = nullptr;
     if (useDictionary) {
         const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
@@ -77,7 +88,7 @@ int main(int argc, char** argv)
 
     std::printf("%zu paragraphs\n\n| wrap | rules cp949 | smart cp949 | rules UTF-8 | smart UTF-8 |\n"
                 "|---|---|---|---|---|\n", truth.size());
-    for (const joinbench::Variant& v : joinbench::allVariants()) {
+    for (const joinbench::Variant& v : joinbench::allVariants(widths)) {
         const std::string cp949 = joinbench::wrap(truthCp949, v);
         const std::string utf8 = joinbench::recode(cp949, "CP949", "UTF-8");
         const std::string paneCp949 = text::applyLoadRules(cp949);

@@ -60,7 +60,16 @@ inline std::vector<std::string> paragraphs(std::string_view text, std::string_vi
         std::size_t end = text.find(breakText, pos);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string p = normalized(text.substr(pos, end - pos));
+        std::string_view line = text.substr(pos, end - pos);
+        // A full-width blank that indents a paragraph is kept by a conversion, as the rules
+        // keep it: not part of what the paragraph says.
+        for (bool more = true; more;) {
+            line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+            more = line.starts_with("\xE3\x80\x80") || line.starts_with("\xA1\xA1");
+            if (more)
+                line.remove_prefix(line.starts_with("\xA1\xA1") ? 2 : 3);
+        }
+        std::string p = normalized(line);
         if (!p.empty() && p != "\r")
             out.push_back(p);
         pos = end + breakText.size();
@@ -87,30 +96,42 @@ inline int exactParagraphs(const std::vector<std::string>& truth, std::string_vi
 
 enum class Style { Words, WordsTrailing, CutKeep, CutDrop };
 
+// How paragraphs start: flush, two blanks, one blank, a full-width blank, or narration by one
+// blank and dialogue by two.
+enum class Indent { None, Two, One, Wide, Mixed };
+
 struct Variant {
     Style style;
     std::size_t width;
-    bool indented;
+    Indent indent;
     bool crlf;
+    bool indented() const { return indent != Indent::None; }
     std::string name() const
     {
         const char* s = style == Style::Words           ? "words"
                         : style == Style::WordsTrailing ? "words+blank"
                         : style == Style::CutKeep       ? "cut-keep"
                                                         : "cut-drop";
-        return std::string(s) + "-" + std::to_string(width) + (indented ? " indent" : " flush")
-               + (crlf ? " crlf" : " lf");
+        const char* i = indent == Indent::None  ? " flush"
+                        : indent == Indent::Two ? " indent"
+                        : indent == Indent::One ? " indent1"
+                        : indent == Indent::Wide ? " indent-wide"
+                                                 : " indent-mixed";
+        return std::string(s) + "-" + std::to_string(width) + i + (crlf ? " crlf" : " lf");
     }
 };
 
-inline std::vector<Variant> allVariants()
+// Every style and indent at `widths` (60, 72 and 80 bytes when empty).
+inline std::vector<Variant> allVariants(std::vector<std::size_t> widths = {})
 {
+    if (widths.empty())
+        widths = {60, 72, 80};
     std::vector<Variant> out;
     for (Style s : {Style::Words, Style::WordsTrailing, Style::CutKeep, Style::CutDrop})
-        for (std::size_t w : {60, 72, 80})
-            for (bool indented : {true, false})
+        for (std::size_t w : widths)
+            for (Indent i : {Indent::Two, Indent::None, Indent::One, Indent::Wide, Indent::Mixed})
                 for (bool crlf : {true, false})
-                    out.push_back({s, w, indented, crlf});
+                    out.push_back({s, w, i, crlf});
     return out;
 }
 
@@ -120,15 +141,28 @@ inline std::size_t charBytes(std::string_view text, std::size_t at)
     return static_cast<unsigned char>(text[at]) >= 0x81 && at + 1 < text.size() ? 2 : 1;
 }
 
+// The indent `v` puts before the code page 949 paragraph p.
+inline std::string indentOf(const Variant& v, std::string_view p)
+{
+    switch (v.indent) {
+    case Indent::None: return "";
+    case Indent::Two: return "  ";
+    case Indent::One: return " ";
+    case Indent::Wide: return "\xA1\xA1";
+    case Indent::Mixed: return p.starts_with('"') || p.starts_with("\xA1\xB0") ? "  " : " ";
+    }
+    return "";
+}
+
 // The paragraphs (normalized, code page 949) wrapped as `v` says, as a file's bytes.
 inline std::string wrap(const std::vector<std::string>& cp949Paragraphs, const Variant& v)
 {
     std::string file;
     const std::string eol = v.crlf ? "\r\n" : "\n";
     for (const std::string& p : cp949Paragraphs) {
-        const std::string text = (v.indented ? "  " : "") + p;
+        const std::string text = indentOf(v, p) + p;
         if (v.style == Style::Words || v.style == Style::WordsTrailing) {
-            std::string line = v.indented ? "  " : "";
+            std::string line = indentOf(v, p);
             bool empty = true;
             std::size_t pos = 0;
             while (pos < p.size()) {

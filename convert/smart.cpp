@@ -69,6 +69,22 @@ bool isWordChar(std::string_view s, Encoding encoding)
            || (cp >= 0x4E00 && cp <= 0x9FFF);
 }
 
+// True when s starts with a Hangul syllable whose first sound is ㄹ: Korean words hardly
+// ever start so (a word's first ㄹ becomes ㄴ or falls silent), endings often do ("려니까").
+bool startsWithLieul(std::string_view s, Encoding encoding)
+{
+    if (s.size() < 2)
+        return false;
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    const auto b1 = static_cast<unsigned char>(s[1]);
+    if (encoding == Encoding::Cp949)  // 라 to the last syllable before 마
+        return (b0 == 0xB6 && b1 >= 0xF3) || b0 == 0xB7 || (b0 == 0xB8 && b1 >= 0xA1 && b1 < 0xB6);
+    if (s.size() < 3 || (b0 & 0xF0) != 0xE0)
+        return false;
+    const unsigned cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (static_cast<unsigned char>(s[2]) & 0x3Fu);
+    return cp >= 0xB77C && cp < 0xB9C8;
+}
+
 class Joiner {
 public:
     Joiner(std::string_view body, const Options& options, Encoding encoding, const WrapStyle& style,
@@ -208,9 +224,11 @@ private:
         if (lenA > w || len(words ? cb : b.text) > w)
             return Join::Paragraph;  // not wrapped: a title, a centred name
         if (st_.indents && b.leadBlanks > 0) {
-            const bool blankAtCut = st_.kind == WrapKind::Cut && st_.cutKeepsBlanks && lenA + 1 >= w
-                                    && b.leadBlanks == 1 && a.trailBytes == 0;
-            if (blankAtCut && (st_.indentWidth >= 2 || !endsWithAny(ca, ends_)))
+            // A kept blank at a cut is one ASCII blank after a line of the full width: any
+            // shorter line would have taken the blank.
+            const bool blankAtCut = st_.kind == WrapKind::Cut && st_.cutKeepsBlanks && lenA == w
+                                    && b.leadBytes == 1 && b.text[0] == ' ' && a.trailBytes == 0;
+            if (blankAtCut && (st_.indentWidth >= 2 || st_.wideIndents || !endsWithAny(ca, ends_)))
                 return Join::Glue;
             return Join::Paragraph;
         }
@@ -310,8 +328,16 @@ private:
         bool result;
         if (occursWhole(joined) || isParticle(right)) {
             result = false;
+        } else if (startsWithLieul(right, enc_) && !occursWhole(right)) {
+            result = false;
         } else if (stemOccurs(stem) && !(occursWhole(left) && occursWhole(right))) {
             result = false;
+        } else if (!one && knows(left) && knows(right)
+                   && (occursWhole(left) || occursWhole(right) || (chars(left) == 1 && chars(right) >= 2))) {
+            // No word for the two together, a word on each side ("엉|하고", "찍|갈겼는데"): a
+            // single syllable counts here when the file uses a side whole or the other side is
+            // a longer word.
+            result = true;
         } else if (one != two) {
             result = two;
         } else {

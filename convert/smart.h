@@ -44,6 +44,7 @@ struct WrapStyle {
     bool indents = false;        // paragraphs start indented
     bool mixedIndents = false;   // more than one indent width: dialogue and narration differ
     std::size_t indentWidth = 0; // the most common indent, in blanks
+    bool wideIndents = false;    // paragraphs start with full-width blanks, never ASCII ones
     bool doubleSpaced = false;   // a blank line after every line
 };
 

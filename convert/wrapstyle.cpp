@@ -183,8 +183,10 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
     std::map<std::size_t, std::size_t> indentWidths;
     std::size_t afterShort = 0;
     std::size_t indentedAfterShort = 0;
+    std::size_t asciiIndents = 0;
     std::size_t full = 0;
-    std::size_t blankAtCut = 0;
+    std::size_t trailAtCut = 0;  // a full line that ends with a blank
+    std::size_t leadAtCut = 0;   // a full line before one that starts with one ASCII blank
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         const std::size_t len = lines::length(text[i].text, style.unit, encoding);
         const lines::Line& next = text[i + 1];
@@ -193,11 +195,15 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
             if (next.leadBlanks > 0) {
                 ++indentedAfterShort;
                 ++indentWidths[next.leadBlanks];
+                asciiIndents += next.text[0] == ' ' || next.text[0] == '\t';
             }
         } else if (len + 1 >= w) {
             ++full;
-            if (text[i].trailBytes > 0 || next.leadBlanks == 1)
-                ++blankAtCut;
+            // A cut falls on an ASCII blank; a full-width one at a line's start is an indent.
+            if (text[i].trailBytes > 0)
+                ++trailAtCut;
+            else if (next.leadBytes == 1 && next.text[0] == ' ')
+                ++leadAtCut;
         }
     }
     style.indents = afterShort >= 3 && indentedAfterShort * 2 >= afterShort;
@@ -213,7 +219,12 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
                 ++widths;
         }
         style.mixedIndents = widths > 1;
+        style.wideIndents = asciiIndents * 10 < indentedAfterShort;
     }
+    // Where paragraphs start with one ASCII blank, a line that starts so after a full one
+    // may be either: only blanks kept at line ends tell.
+    const bool oneBlankIndents = style.indents && style.indentWidth == 1 && !style.wideIndents;
+    const std::size_t blankAtCut = trailAtCut + (oneBlankIndents ? 0 : leadAtCut);
     style.cutKeepsBlanks = blankAtCut * 50 >= full + 50 || blankAtCut >= 3;
     return style;
 }

@@ -87,7 +87,7 @@ TEST(Encoding, Utf8TextGivesTheCp949ResultInUtf8)
     std::vector<std::string> paragraphs;
     for (const std::string& p : joinbench::paragraphs(story))
         paragraphs.push_back(joinbench::recode(p, "UTF-8", "CP949"));
-    const std::string cp949 = joinbench::wrap(paragraphs, {joinbench::Style::CutKeep, 60, true, true});
+    const std::string cp949 = joinbench::wrap(paragraphs, {joinbench::Style::CutKeep, 60, joinbench::Indent::Two, true});
     const std::string utf8 = joinbench::recode(cp949, "CP949", "UTF-8");
     for (unsigned bits = 0; bits < 128; ++bits) {
         const quill::Options o = testsupport::optionsFromSwitches(bits);

@@ -13,13 +13,6 @@ namespace {
 
 using joinbench::Style;
 
-struct Floor {
-    Style style;
-    std::size_t width;
-    bool indented;
-    int atLeast;
-};
-
 int exact(const std::vector<std::string>& truth, const std::string& file, quill::Encoding e,
           bool smart, const quill::Dictionary* dictionary)
 {
@@ -44,19 +37,17 @@ TEST(Joining, SmartBeatsTheRulesOnEveryWrapOfTheStory)
     for (const std::string& p : truth)
         cp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
 
-    const Floor floors[] = {
-        {Style::Words, 60, false, 80},         {Style::Words, 80, true, 86},
-        {Style::WordsTrailing, 72, false, 80}, {Style::CutKeep, 60, true, 85},
-        {Style::CutKeep, 80, false, 85},       {Style::CutDrop, 80, true, 80},
-        {Style::CutDrop, 72, false, 76},       {Style::CutDrop, 60, true, 80},
-    };
-    for (const Floor& f : floors) {
-        const joinbench::Variant v{f.style, f.width, f.indented, true};
+    // Every cut that keeps every byte and every indented word wrap: 85 of 88; a cut that
+    // dropped its blanks and a flush word wrap: 80. Never fewer than the rules.
+    for (const joinbench::Variant& v : joinbench::allVariants()) {
+        if (!v.crlf)
+            continue;  // the pane has CR LF either way
+        const bool loose = v.style == Style::CutDrop || (v.style != Style::CutKeep && !v.indented());
         const std::string file = joinbench::wrap(cp949, v);
         const std::string utf8 = joinbench::recode(file, "CP949", "UTF-8");
         const int rules = exact(cp949, file, quill::Encoding::Cp949, false, nullptr);
         const int smart = exact(cp949, file, quill::Encoding::Cp949, true, korean);
-        EXPECT_GE(smart, f.atLeast) << v.name();
+        EXPECT_GE(smart, loose ? 80 : 85) << v.name();
         EXPECT_GE(smart, rules) << v.name();
         EXPECT_EQ(exact(truth, utf8, quill::Encoding::Utf8, true, korean), smart) << v.name();
     }

@@ -65,6 +65,38 @@ TEST(SmartJoining, WordsDecideADroppedBlank)
               joinbench::recode(kOpening + kFirst + "\r\n\r\n" + kSecond, "UTF-8", "CP949"));
 }
 
+// A fragment opening with ㄹ is an ending, whatever the dictionary says of the side before
+// it; a word on each side and none for the two together is two words, a known syllable too.
+TEST(SmartJoining, SoundsAndWordsOnBothSidesDecideADroppedBlank)
+{
+    const std::string text = kDropped
+                             + "아이들이 산을 내려오\r\n"
+                               "려니까 길이 보였다.\r\n"
+                               "그는 웃으며 닭을 찍\r\n"
+                               "갈겼는데 닭은 울지\r\n"
+                               "않았다.\r\n"
+                               "아이는 그만 울며 엉\r\n"
+                               "하고 울음을 놓았다.\r\n";
+    // The words in UTF-8, asked in either encoding.
+    struct Words final : quill::Dictionary {
+        quill::WordList list{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다",
+                             "내려오", "찍", "갈겼는데", "엉", "하고"};
+        bool isWord(std::string_view w, Encoding e) const override
+        {
+            return list.isWord(e == Encoding::Cp949 ? joinbench::recode(w, "CP949", "UTF-8") : std::string(w), e);
+        }
+    } words;
+    for (Encoding e : {Encoding::Utf8, Encoding::Cp949}) {
+        const auto in = [e](const std::string& s) {
+            return e == Encoding::Utf8 ? s : joinbench::recode(s, "UTF-8", "CP949");
+        };
+        const std::string result = smart(in(text), &words, {}, e).result;
+        EXPECT_NE(result.find(in("산을 내려오려니까 길이")), std::string::npos) << result;
+        EXPECT_NE(result.find(in("닭을 찍 갈겼는데 닭은 울지 않았다.")), std::string::npos) << result;
+        EXPECT_NE(result.find(in("울며 엉 하고 울음을")), std::string::npos) << result;
+    }
+}
+
 TEST(SmartJoining, TheFilesOwnWordsStandInForTheDictionary)
 {
     // Without word knowledge a short unknown pair reads as one cut word.
@@ -123,7 +155,7 @@ TEST(SmartJoining, EachWrapStyleOfTheStory)
         cp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
     for (const StyleCase& c : cases) {
         for (bool crlf : {true, false}) {
-            const joinbench::Variant v{c.style, c.width, c.indented, crlf};
+            const joinbench::Variant v{c.style, c.width, c.indented ? joinbench::Indent::Two : joinbench::Indent::None, crlf};
             std::string file = joinbench::wrap(cp949, v);
             if (!crlf) {
                 std::string pane;
@@ -146,6 +178,29 @@ TEST(SmartJoining, EachWrapStyleOfTheStory)
     }
 }
 
+// A paragraph that starts with one blank, or a full-width one, after a full line looks like
+// a blank kept at a cut; files whose cuts dropped their blanks must not read so.
+TEST(SmartJoining, OneBlankAndFullWidthIndentsAreNoBlanksAtCuts)
+{
+    using I = joinbench::Indent;
+    std::vector<std::string> cp949;
+    for (const std::string& p : joinbench::paragraphs(story()))
+        cp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
+    for (std::size_t width : {60, 64, 72}) {
+        for (I indent : {I::One, I::Wide, I::Mixed}) {
+            for (joinbench::Style style : {joinbench::Style::CutKeep, joinbench::Style::CutDrop}) {
+                const joinbench::Variant v{style, width, indent, true};
+                const quill::WrapStyle s = quill::estimateWrapStyle(joinbench::wrap(cp949, v), Encoding::Cp949);
+                EXPECT_EQ(s.kind, quill::WrapKind::Cut) << v.name();
+                EXPECT_EQ(s.width, width) << v.name();
+                EXPECT_TRUE(s.indents) << v.name();
+                EXPECT_EQ(s.wideIndents, indent == I::Wide) << v.name();
+                EXPECT_EQ(s.cutKeepsBlanks, style == joinbench::Style::CutKeep) << v.name();
+            }
+        }
+    }
+}
+
 // Narration indented by one blank, dialogue by two, and the line that goes on after a
 // quotation ("하고 ...") at the left edge, as many serialized novels come.
 TEST(SmartJoining, MixedIndentsAndTheLineAfterAQuotation)
@@ -159,7 +214,7 @@ TEST(SmartJoining, MixedIndentsAndTheLineAfterAQuotation)
         afterQuote = quote;
     }
     // A quotation whose last line is full: only the indents tell that "하고" starts anew.
-    const joinbench::Variant v{joinbench::Style::Words, 72, false, true};
+    const joinbench::Variant v{joinbench::Style::Words, 72, joinbench::Indent::None, true};
     std::string quote = "  \"";
     for (std::string last; last.size() < 68 || last.back() != '"';) {
         quote += "\xB3\xAA\xB4\xC2 ";  // "나는 "
