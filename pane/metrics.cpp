@@ -77,6 +77,17 @@ char32_t decodeUtf8(const unsigned char* s, int length)
     return cp;
 }
 
+// Not QString::fromUcs4: it drops a byte-order mark, which the pane shows as it is.
+QString textOf(char32_t cp)
+{
+    if (QChar::requiresSurrogates(cp))
+    {
+        const QChar pair[2] = {QChar(QChar::highSurrogate(cp)), QChar(QChar::lowSurrogate(cp))};
+        return QString(pair, 2);
+    }
+    return QString(QChar(char16_t(cp)));
+}
+
 }  // namespace
 
 CharMetrics::Step CharMetrics::stepUtf8(const unsigned char* s, std::int64_t left) const
@@ -87,7 +98,7 @@ CharMetrics::Step CharMetrics::stepUtf8(const unsigned char* s, std::int64_t lef
     const char32_t cp = length == 1 ? char32_t(QChar::ReplacementCharacter) : decodeUtf8(s, length);
     auto [it, added] = utf8Advances_.try_emplace(cp, std::uint16_t(0));
     if (added)
-        it->second = std::uint16_t(measure(QString::fromUcs4(&cp, 1)));
+        it->second = std::uint16_t(measure(textOf(cp)));
     return {it->second, std::uint8_t(length), Glyph};
 }
 
@@ -97,8 +108,7 @@ void CharMetrics::append(QString& out, const unsigned char* s, int length) const
         out += QChar(unit(s[0], length == 2 ? s[1] : 0, length));
         return;
     }
-    const char32_t cp = length == 1 ? char32_t(QChar::ReplacementCharacter) : decodeUtf8(s, length);
-    out += QStringView(QString::fromUcs4(&cp, 1));
+    out += textOf(length == 1 ? char32_t(QChar::ReplacementCharacter) : decodeUtf8(s, length));
 }
 
 int CharMetrics::measure(QChar c) const

@@ -177,10 +177,12 @@ TEST_F(OptIn, Utf8FilesAreReadShownAndSavedAsUtf8)
         EXPECT_EQ(saved, bom + QString(platform::fromCodePage(oldWay)).toUtf8());
         EXPECT_EQ(form->Memo1->encoding(), quill::Encoding::Utf8);
         EXPECT_EQ(form->Memo2->encoding(), quill::Encoding::Utf8);
+        // The pane shows the byte-order mark as the zero-width character it is.
+        const QString mark = bom.isEmpty() ? QString() : QString(QChar(0xFEFF));
         EXPECT_EQ(form->Memo1->displayText(0, form->Memo1->text().size()),
-                  QString::fromUtf8(bom + QByteArray(story).replace("\r\n", "\n")));
+                  mark + QString::fromUtf8(QByteArray(story).replace("\r\n", "\n")));
         EXPECT_EQ(form->Memo2->displayText(0, form->Memo2->text().size()),
-                  QString::fromUtf8(QByteArray(saved).replace("\r\n", "\n")));
+                  mark + QString::fromUtf8(saved.mid(bom.size()).replace("\r\n", "\n")));
     }
 
     // On, a code page 949 file still reads as before.
