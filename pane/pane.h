@@ -1,5 +1,5 @@
-// A read-only text pane. The code-page bytes are the truth ("the pane's text"); the view
-// only shows them decoded, a CR LF as one line break. Nothing but our code changes the text.
+// A read-only text pane. The bytes, code page 949 or UTF-8, are the truth ("the pane's
+// text"); the view only shows them decoded, a CR LF as one line break. Nothing but our code changes the text.
 // It lays out only the lines on screen, so a whole novel opens, scrolls and wraps fast.
 #pragma once
 
