@@ -275,4 +275,24 @@ TEST_F(OptIn, ABatchFollowsBothBoxes)
     EXPECT_EQ(contents(path("[S]e.txt")), testsupport::expectedSave(toCp949(kDropped)));
 }
 
+// The one test that reads the system's Korean dictionary (about half a second): the window's
+// source of words loads it once and then knows its words.
+TEST(KoreanWords, LoadOnceAndKnowTheirWords)
+{
+    const app::WordSource korean = app::koreanWords();
+    if (!korean.words)
+        GTEST_SKIP() << "the Korean dictionary (hunspell-ko) is not installed";
+    std::thread::id loader;
+    if (!korean.ready())
+        app::runOffThread([&] {
+            loader = std::this_thread::get_id();
+            korean.load();
+        });
+    EXPECT_NE(loader, std::this_thread::get_id());
+    EXPECT_TRUE(korean.ready());
+    EXPECT_TRUE(app::koreanWords().ready()) << "loaded for the whole run";
+    EXPECT_TRUE(korean.words->isWord("조용히", quill::Encoding::Utf8));
+    EXPECT_FALSE(korean.words->isWord("놓을놈들이", quill::Encoding::Utf8));
+}
+
 }  // namespace
