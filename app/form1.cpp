@@ -228,6 +228,15 @@ void TForm1::createSettingsPanel()
     for (QLineEdit* edit : {Edit3, Edit2})
         edit->setCursorPosition(0);
 
+    // Made last, so they come after every other control in tab order.
+    CheckBox12 = checkBox(GroupBox1, "CheckBox12", QStringLiteral("잘린 줄 판별 병합"),
+                          QStringLiteral("줄 길이와 들여쓰기, 한국어 단어를 보고 문단과 잘린 단어를 판별합니다."),
+                          false, {303, 60}, 134);
+    // Bold as the other boxes that change what is read and saved.
+    CheckBox13 = checkBox(GroupBox4, "CheckBox13", QStringLiteral("UTF-8 읽기"),
+                          QStringLiteral("UTF-8 파일을 알아보고 UTF-8로 읽고 저장합니다."), false, {127, 37}, 145);
+    setBold(CheckBox13);
+
     auto* anchors = new app::EdgeAnchors(Panel2, kClientWidth);
     anchors->add(GroupBox4, app::EdgeAnchors::Kind::Stretch);
     anchors->add(GroupBox3, app::EdgeAnchors::Kind::Stretch);
@@ -338,7 +347,7 @@ void TForm1::FormCreate()
     for (QWidget* w : std::initializer_list<QWidget*>{
              ALButton1, ALButton2, ALButton5, ALButton3, ALButton4, Button1, CheckBox1,
              CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
-             CheckBox9, CheckBox10, CheckBox11, RadioButton1, RadioButton2})
+             CheckBox9, CheckBox10, CheckBox11, CheckBox12, CheckBox13, RadioButton1, RadioButton2})
         w->setCursor(hand);
 }
 
@@ -379,24 +388,32 @@ void TForm1::Button4Click()
 bool TForm1::Convert()
 {
     Memo2->clear();
-    const QByteArray& sourceBytes = Memo1->text();
-    const std::string_view source(sourceBytes.constData(), std::size_t(sourceBytes.size()));
-    if (const quill::Refusal refusal = quill::check(source); refusal != quill::Refusal::None) {
+    const auto sourceView = [this] {
+        return std::string_view(Memo1->text().constData(), std::size_t(Memo1->text().size()));
+    };
+    if (const quill::Refusal refusal = quill::check(sourceView()); refusal != quill::Refusal::None) {
         setStatus(QString::fromUtf8(quill::refusalText(refusal)));
         return false;
     }
 
     const QString name = fileName();
     const std::string nameUtf8 = name.toStdString();
+    quill::TextOptions text = readTextOptions();
+    // Without the cut-aware mode the dictionary is never touched.
+    if (text.smart)
+        text.dictionary = smartWords(name);
+    const std::string_view source = sourceView();
     showWorking(name, QStringLiteral("변환시작"));
-    files::Result result = files::convertResult(
-        source, readOptions(), [this, &nameUtf8](int counter, int total) {
-            const int percent = quill::progressPercent(counter, total);
-            setTitleSuffix(QString::fromStdString(quill::progressTitleSuffix(nameUtf8, percent)));
-        });
+    const auto progress = [this, &nameUtf8](int counter, int total) {
+        const int percent = quill::progressPercent(counter, total);
+        setTitleSuffix(QString::fromStdString(quill::progressTitleSuffix(nameUtf8, percent)));
+    };
+    files::Result result = text.smart || text.encoding == quill::Encoding::Utf8
+                               ? files::convertTextResult(source, readOptions(), text, progress)
+                               : files::convertResult(source, readOptions(), progress);
 
     showWorking(name, QStringLiteral("변환완료, 화면 출력중"));
-    Memo2->setText(std::move(result.text));
+    Memo2->setText(std::move(result.text), text.encoding);
     Memo2->scrollToTop();
     showIdle();
     state.converted = true;
@@ -406,6 +423,16 @@ bool TForm1::Convert()
     if (CheckBox10->isChecked())
         N3Click();
     return true;
+}
+
+const quill::Dictionary* TForm1::smartWords(const QString& name)
+{
+    const app::WordSource source = wordSource();
+    if (source.words && !source.ready()) {
+        showWorking(name, QStringLiteral("사전 읽는중"));
+        app::runOffThread(source.load);
+    }
+    return source.words;
 }
 
 QString TForm1::fileName() const
@@ -451,4 +478,14 @@ quill::Options TForm1::readOptions() const
     o.lineEnd = platform::charSetFromText(Edit2->text());
     o.lineStart = platform::charSetFromText(Edit3->text());
     return o;
+}
+
+quill::TextOptions TForm1::readTextOptions() const
+{
+    quill::TextOptions t;
+    t.encoding = Memo1->encoding();
+    t.smart = CheckBox12->isChecked();
+    t.lineEndUtf8 = quill::charSetFromUtf8(Edit2->text().toStdString());
+    t.lineStartUtf8 = quill::charSetFromUtf8(Edit3->text().toStdString());
+    return t;
 }

@@ -4,7 +4,9 @@
 // form1_search.cpp (search, word-wrap preview), form1_about.cpp (about dialog).
 #pragma once
 
+#include "app/wordsource.h"
 #include "convert/convert.h"
+#include "convert/smart.h"
 #include "files/fileio.h"
 
 #include <QMainWindow>
@@ -68,6 +70,8 @@ public:
     QCheckBox* CheckBox9 = nullptr;
     QCheckBox* CheckBox10 = nullptr;
     QCheckBox* CheckBox11 = nullptr;
+    QCheckBox* CheckBox12 = nullptr;  // cut-aware joining
+    QCheckBox* CheckBox13 = nullptr;  // UTF-8 reading
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;
     QLineEdit* Edit1 = nullptr;
@@ -123,12 +127,17 @@ public:
 
     // The conversion options as the controls hold them now.
     quill::Options readOptions() const;
+    // The source pane's encoding (UTF-8 only when read so) and the cut-aware mode; no
+    // dictionary yet.
+    quill::TextOptions readTextOptions() const;
 
     // The file load shared by the open command and the batch (form1_files.cpp).
     void loadFile(const QString& path);
 
     // What both saves write through; tests put a device there that fails part-way.
     files::WriteThrough writeThrough;
+    // Where the cut-aware mode finds its words; tests give a fixed list.
+    std::function<app::WordSource()> wordSource = app::koreanWords;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -139,6 +148,7 @@ private:
     void createPanes();
     void createFileMenu();
     void wireHandlers();
+    const quill::Dictionary* smartWords(const QString& name);
 
     QLabel* statusLabel_ = nullptr;  // the status bar's single text
     // Where the open and save dialogs start: the path chosen last in each.

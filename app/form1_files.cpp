@@ -4,6 +4,7 @@
 #include "app/form1.h"
 
 #include "files/batch.h"
+#include "files/encodedload.h"
 #include "platform/dialogs.h"
 #include "files/fileio.h"
 #include "platform/guard.h"
@@ -59,7 +60,12 @@ void TForm1::loadFile(const QString& path)
     try {
         // pane::kCapacity (512 MiB) bounds each pane: both full, with their display and a
         // conversion's working copies, stay a few GiB, well inside a 24 GiB machine.
-        Memo1->setText(files::loadText(path, pane::kCapacity));
+        if (CheckBox13->isChecked()) {
+            files::EncodedText loaded = files::loadTextAs(path, pane::kCapacity, quill::Encoding::Auto);
+            Memo1->setText(std::move(loaded.text), loaded.encoding);
+        } else {
+            Memo1->setText(files::loadText(path, pane::kCapacity));
+        }
     } catch (...) {
         // The path must keep naming the text the source pane still shows.
         state.currentFilePath = previousPath;

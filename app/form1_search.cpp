@@ -22,8 +22,9 @@ std::string_view view(const QByteArray& bytes)
 void TForm1::ALEdit1ButtonClick()
 {
     pane::TextPane* pane = RadioButton1->isChecked() ? Memo1 : Memo2;
-    const QByteArray query = platform::toCodePage(Edit1->text());
-    const auto found = text::findFirst(view(pane->text()), view(query));
+    const bool utf8 = pane->encoding() == quill::Encoding::Utf8;
+    const QByteArray query = utf8 ? Edit1->text().toUtf8() : platform::toCodePage(Edit1->text());
+    const auto found = text::findFirst(view(pane->text()), view(query), pane->encoding());
     if (!found) {
         pane->clearSelection();
         return;

@@ -75,12 +75,17 @@ void writeDirectly(const QString& path, const QByteArray& bytes, const WriteThro
 
 }  // namespace
 
-QByteArray loadText(const QString& path, qsizetype capacity)
+QByteArray readRaw(const QString& path, qsizetype capacity)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw platform::UserError::cannotOpen(path, causeOf(file));
-    const QByteArray raw = readUpTo(file, path, capacity);
+    return readUpTo(file, path, capacity);
+}
+
+QByteArray loadText(const QString& path, qsizetype capacity)
+{
+    const QByteArray raw = readRaw(path, capacity);
     // Pages of the buffer that the text does not reach are never touched.
     QByteArray text(raw.size() * 2, Qt::Uninitialized);
     platform::preferLargePages(text.data(), std::size_t(text.size()));

@@ -20,6 +20,10 @@ constexpr qsizetype kTextCapacity = qsizetype(512) * 1024 * 1024;
 // ("Text exceeds memo capacity") before it is read whole.
 QByteArray loadText(const QString& path, qsizetype capacity);
 
+// The file's bytes as they are, with loadText's errors and refusal past capacity; the one
+// reading both encodings' loads go through.
+QByteArray readRaw(const QString& path, qsizetype capacity);
+
 // What a save writes through, given the file it opened: an open device in front of that
 // file. Tests put one there that fails part-way; without it the bytes go to the file.
 using WriteThrough = std::function<std::unique_ptr<QIODevice>(QFileDevice& file)>;

@@ -53,12 +53,13 @@ QFont paneFont()
 }
 
 // Both panes, and every window a batch or a test makes, share the measured characters.
-std::shared_ptr<CharMetrics> metricsFor(const QFont& font)
+std::shared_ptr<CharMetrics> metricsFor(const QFont& font, quill::Encoding encoding)
 {
-    static QHash<QString, std::shared_ptr<CharMetrics>> cache;
-    std::shared_ptr<CharMetrics>& m = cache[font.key()];
+    static QHash<QString, std::shared_ptr<CharMetrics>> cache[2];
+    const bool utf8 = encoding == quill::Encoding::Utf8;
+    std::shared_ptr<CharMetrics>& m = cache[utf8][font.key()];
     if (!m)
-        m = std::make_shared<CharMetrics>(font);
+        m = std::make_shared<CharMetrics>(font, utf8 ? quill::Encoding::Utf8 : quill::Encoding::Cp949);
     return m;
 }
 
@@ -78,7 +79,7 @@ TextPane::TextPane(QWidget* parent) : QAbstractScrollArea(parent)
 {
     installAccessibility();
     setFont(paneFont());
-    metrics_ = metricsFor(font());
+    metrics_ = metricsFor(font(), quill::Encoding::Cp949);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::black);
     pal.setColor(QPalette::Text, Qt::white);
@@ -96,10 +97,12 @@ TextPane::TextPane(QWidget* parent) : QAbstractScrollArea(parent)
 
 TextPane::~TextPane() = default;
 
-void TextPane::setText(QByteArray bytes)
+void TextPane::setText(QByteArray bytes, quill::Encoding encoding)
 {
     if (bytes.size() > kCapacity)
         throw platform::UserError::memoCapacity();
+    if (encoding != this->encoding())
+        metrics_ = metricsFor(font(), encoding);
     bytes_ = std::move(bytes);
     index_.rebuild(bytes_);
     textChanged();
@@ -325,7 +328,7 @@ void TextPane::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        metrics_ = metricsFor(font());
+        metrics_ = metricsFor(font(), encoding());
         linesValid_ = false;
         forgetWidths();
         relayout();
@@ -510,7 +513,10 @@ QString TextPane::displayText(qsizetype from, qsizetype to) const
         CharWalker c(bytes_, *metrics_, p, end);
         for (; !c.atEnd() && c.pos() < to; c.next())
             // Control characters are drawn as blanks but copied as they are.
-            text += c.byte() < 0x80 ? QChar(c.byte()) : QChar(c.unit());
+            if (c.byte() < 0x80)
+                text += QChar(c.byte());
+            else
+                c.appendTo(text);
         p = c.pos();
     }
     return text;

@@ -1,5 +1,5 @@
-// A read-only text pane. The code-page bytes are the truth ("the pane's text"); the view
-// only shows them decoded, a CR LF as one line break. Nothing but our code changes the text.
+// A read-only text pane. The bytes, code page 949 or UTF-8, are the truth ("the pane's
+// text"); the view only shows them decoded, a CR LF as one line break. Nothing but our code changes the text.
 // It lays out only the lines on screen, so a whole novel opens, scrolls and wraps fast.
 #pragma once
 
@@ -29,8 +29,14 @@ public:
     ~TextPane() override;
 
     const QByteArray& text() const { return bytes_; }
-    // Replaces the whole text; throws platform::UserError past kCapacity.
-    void setText(QByteArray bytes);
+    // Replaces the whole text, in code page 949 or UTF-8; throws platform::UserError past
+    // kCapacity.
+    void setText(QByteArray bytes, quill::Encoding encoding = quill::Encoding::Cp949);
+    // What the text's bytes are decoded as: Cp949 or Utf8.
+    quill::Encoding encoding() const
+    {
+        return metrics_ && metrics_->utf8() ? quill::Encoding::Utf8 : quill::Encoding::Cp949;
+    }
     void clear();
     // Appends the line and a CR LF; throws platform::UserError past kCapacity. A line
     // handed over to an empty pane becomes its text without a copy.

@@ -66,7 +66,7 @@ void Renderer::drawLine(QPainter& p, const PaintView& view, const DisplayLines::
         } else if (c.x() + c.advance() >= visibleFrom) {
             if (run.isEmpty())
                 runX = c.x();
-            run += QChar(c.unit());
+            c.appendTo(run);
         }
     }
     flush();

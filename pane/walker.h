@@ -6,6 +6,7 @@
 #include "pane/metrics.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 
@@ -34,8 +35,8 @@ public:
     bool isBlank() const { return step_.kind >= CharMetrics::Blank; }
     // The byte itself; control characters are copied as they are but drawn as blanks.
     unsigned char byte() const { return s_[pos_]; }
-    // What is drawn for it.
-    char16_t unit() const { return m_.unit(s_[pos_], step_.length == 2 ? s_[pos_ + 1] : 0, step_.length); }
+    // Appends what is drawn for it.
+    void appendTo(QString& out) const { m_.append(out, s_ + pos_, step_.length); }
 
     void next()
     {
@@ -49,7 +50,7 @@ private:
     {
         if (pos_ >= end_)
             return;
-        step_ = m_.step(s_[pos_], pos_ + 1 < end_ ? s_[pos_ + 1] : 0);
+        step_ = m_.step(s_ + pos_, end_ - pos_);
         advance_ = step_.kind == CharMetrics::Tab ? m_.tabAdvance(x_) : step_.advance;
     }
 

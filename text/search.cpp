@@ -31,10 +31,34 @@ bool endsInLoneLeadByte(std::string_view query)
 
 }  // namespace
 
-std::optional<std::size_t> findFirst(std::string_view text, std::string_view query)
+namespace {
+
+std::optional<std::size_t> findFirstUtf8(std::string_view text, std::string_view query)
+{
+    std::size_t boundary = 0;  // always a character start, moving forward only
+    for (std::size_t hit = text.find(query); hit != std::string_view::npos;
+         hit = text.find(query, hit + 1)) {
+        while (boundary < hit)
+            boundary += quill::charLength(text, boundary, quill::Encoding::Utf8);
+        if (boundary != hit)
+            continue;
+        std::size_t end = hit;
+        while (end < hit + query.size())
+            end += quill::charLength(text, end, quill::Encoding::Utf8);
+        if (end == hit + query.size())
+            return hit;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> findFirst(std::string_view text, std::string_view query, quill::Encoding encoding)
 {
     if (query.empty() || text.empty())
         return std::nullopt;
+    if (encoding == quill::Encoding::Utf8)
+        return findFirstUtf8(text, query);
     const bool loneLeadAtEnd = endsInLoneLeadByte(query);
     std::size_t boundary = 0;  // always a character start, moving forward only
     for (std::size_t hit = text.find(query); hit != std::string_view::npos;

@@ -324,6 +324,50 @@ TEST(PaneKeyboard, ShiftArrowsStepWholeCharactersAndLineBreaks)
     EXPECT_EQ(pane->text(), cp(u"가a\r\n나"_qs)) << "read-only";
 }
 
+// UTF-8 characters of one to four bytes, and bytes that start no sequence, are measured,
+// drawn, stepped over, hit and copied whole.
+TEST(PaneUtf8, CharactersOfEveryLengthAreShownSteppedHitAndCopiedWhole)
+{
+    const QString shown = u"\uFEFFa\u00B7가\U0001F600\uFFFDz\n끝 \t나"_qs;
+    QByteArray text = u"\uFEFFa\u00B7가\U0001F600"_qs.toUtf8() + QByteArray("\xEAz\r\n", 4)
+                      + u"끝 \t나"_qs.toUtf8();
+    auto pane = makePane();
+    pane->setText(text, quill::Encoding::Utf8);
+    EXPECT_EQ(pane->encoding(), quill::Encoding::Utf8);
+    EXPECT_EQ(pane->displayText(0, text.size()), shown);
+    EXPECT_EQ(pane->text(), text);
+
+    // Every character: its place is hit by a click (the byte-order mark has no width to
+    // click), and its width is that of its glyph.
+    const QFontMetricsF fm(pane->font());
+    const qsizetype starts[] = {0, 3, 4, 6, 9, 13, 14};
+    for (qsizetype i = 0; i < qsizetype(std::size(starts)); ++i) {
+        SCOPED_TRACE(starts[i]);
+        EXPECT_EQ(pane->byteOffset(i), starts[i]);
+        EXPECT_EQ(pane->charOffset(starts[i]), i);
+        const QRect r = pane->characterRect(starts[i]);
+        if (i > 0)
+            EXPECT_EQ(pane->offsetAt(QPoint(r.left() + r.width() / 4, r.center().y())), starts[i]);
+    }
+    EXPECT_NEAR(pane->characterRect(6).width(), fm.horizontalAdvance(u"가"_qs), 1.0);
+
+    pane->show();
+    pane->setFocus();
+    QTest::keyClick(pane->viewport(), Qt::Key_Right);
+    for (qsizetype expected : {1, 3, 6, 10}) {
+        QTest::keyClick(pane->viewport(), Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_EQ(pane->selectionStart() + pane->selectionLength(), expected + 3);
+    }
+    EXPECT_EQ(pane->selectedText(), u"a\u00B7가\U0001F600"_qs);
+    pane->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"a\u00B7가\U0001F600"_qs);
+
+    // The same bytes in a code page 949 pane are pairs of that code page, as always.
+    pane->setText(text);
+    EXPECT_EQ(pane->encoding(), quill::Encoding::Cp949);
+    EXPECT_EQ(pane->displayText(0, text.size()), platform::fromCodePage(text).replace(u"\r\n"_qs, u"\n"_qs));
+}
+
 TEST(PaneMouse, ClickShiftClickAndDragSelect)
 {
     auto pane = makePane(300, 200);

@@ -120,4 +120,27 @@ TEST(FindFirst, AgreesWithCharacterByCharacterReading)
     }
 }
 
+// 가 = EA B0 80, 각 = EA B0 81, 나 = EB 82 98, 😀 = F0 9F 98 80. Read as code page 949
+// pairs, the bytes of "각나" run across the characters (81 EB is one pair), so 나 would be
+// missed.
+TEST(FindFirst, Utf8OnItsOwnCharacterBoundaries)
+{
+    const Case table[] = {
+        {"afterThreeByteCharacter", "\xEA\xB0\x81\xEB\x82\x98", "\xEB\x82\x98", 3},
+        {"afterFourByteCharacter", "\xF0\x9F\x98\x80" "a", "a", 4},
+        {"firstOfTwo", "a\xEA\xB0\x80" "b\xEA\xB0\x80", "\xEA\xB0\x80", 1},
+        // A continuation byte left alone by a cut sequence is a character of its own.
+        {"afterInvalidBytes", "\xEA\xB0" "x\xEA\xB0\x80", "\xEA\xB0\x80", 3},
+        // A query that is only the end of a character is not found inside it.
+        {"insideACharacter", "\xEA\xB0\x80", "\xB0\x80", std::nullopt},
+        {"startOfACharacter", "\xEA\xB0\x80", "\xEA\xB0", std::nullopt},
+        {"wholeInvalidByte", "\xEA\xB0" "x", "\xEA", 0},
+        {"emptyQuery", "abc", "", std::nullopt},
+    };
+    for (const Case& c : table)
+        EXPECT_EQ(text::findFirst(c.text, c.query, quill::Encoding::Utf8), c.expected) << c.name;
+    EXPECT_EQ(text::findFirst("\xEA\xB0\x81\xEB\x82\x98", "\xEB\x82\x98"), std::nullopt)
+        << "code page 949 pairs, as before";
+}
+
 }  // namespace

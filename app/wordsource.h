@@ -1,0 +1,25 @@
+// Where the cut-aware mode gets its word knowledge, and the wait for it off the window's
+// thread: the Korean dictionary takes about half a second and 56 MB, so it is read only when
+// the mode first needs it.
+#pragma once
+
+#include "convert/dictionary.h"
+
+#include <functional>
+
+namespace app {
+
+struct WordSource {
+    const quill::Dictionary* words = nullptr;  // null: the file's own words only
+    std::function<bool()> ready;               // true once load has run
+    std::function<void()> load;                // slow; called off the window's thread
+};
+
+// The system's Korean dictionary, found but not read; no words when it is not installed.
+WordSource koreanWords();
+
+// Runs work on another thread while the window's events go on; input waits until it is done,
+// so no command starts inside another.
+void runOffThread(const std::function<void()>& work);
+
+}  // namespace app
