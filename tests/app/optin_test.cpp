@@ -1,6 +1,7 @@
 // The two opt-in boxes: cut-aware joining and UTF-8 reading, on real files in a temporary
 // folder. Off, a UTF-8 file goes exactly the old way; on, the panes, the search, the saves
 // and the batch follow them.
+#include "tests/support/cutfile.h"
 #include "tests/support/realfiles.h"
 
 #include "convert/dictionary.h"
@@ -27,19 +28,8 @@ using testsupport::contents;
 
 const QByteArray kBom("\xEF\xBB\xBF");
 
-// Paragraphs cut at 20 columns with the blank at a cut dropped: "살|피는" is one word cut,
-// "놓을|놈들이" two words whose blank went.
-const QByteArray kDropped(
-    "마을 사람들은 조용히\r\n"
-    "문을 닫았다. 그는 다\r\n"
-    "시 길을 떠났다.\r\n"
-    "그는 한참 조용히 살\r\n"
-    "피는 척했다. 그날 밤\r\n"
-    "에 눈을 떴다.\r\n"
-    "조용히, 주위를 놓을\r\n"
-    "놈들이 아니었다. 우\r\n"
-    "리 마을 아이는 다시\r\n"
-    "떠났다.\r\n");
+const QByteArray kDropped = QByteArray::fromRawData(testsupport::kCutDropped.data(),
+                                                  qsizetype(testsupport::kCutDropped.size()));
 const QByteArray kDroppedJoined(
     "마을 사람들은 조용히 문을 닫았다. 그는 다시 길을 떠났다.\r\n\r\n"
     "그는 한참 조용히 살피는 척했다. 그날 밤에 눈을 떴다.\r\n\r\n"
@@ -75,9 +65,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(WindowOnFiles::SetUp());
-        prefix = form->state.titlePrefix;
-        QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(),
-                         [this](const QString& t) { titles << t.mid(prefix.size()); });
+        recordTitles();
         // No test reads the 56 MB system dictionary: a fixed list stands in, loaded off the
         // window's thread like the real one.
         form->wordSource = [this] {
@@ -98,8 +86,6 @@ protected:
         return contents(path("[S]" + name));
     }
 
-    QString prefix;
-    QStringList titles;
     std::atomic<bool> loaded{false};
     std::atomic<int> loads{0};
     std::thread::id loaderThread;

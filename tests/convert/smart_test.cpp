@@ -1,6 +1,7 @@
 // The cut-aware mode on small files of each wrap style, with a fixed word list or none.
 #include "bench/joinvariants.h"
 #include "convert/smart.h"
+#include "tests/support/cutfile.h"
 
 #include <gtest/gtest.h>
 
@@ -30,19 +31,7 @@ std::string story()
     return s.str();
 }
 
-// Paragraphs cut at 20 columns with the blank at a cut dropped: "살|피는" is one word cut,
-// "놓을|놈들이" two words whose blank went.
-const std::string kDropped =
-    "마을 사람들은 조용히\r\n"
-    "문을 닫았다. 그는 다\r\n"
-    "시 길을 떠났다.\r\n"
-    "그는 한참 조용히 살\r\n"
-    "피는 척했다. 그날 밤\r\n"
-    "에 눈을 떴다.\r\n"
-    "조용히, 주위를 놓을\r\n"
-    "놈들이 아니었다. 우\r\n"
-    "리 마을 아이는 다시\r\n"
-    "떠났다.\r\n";
+const std::string kDropped(testsupport::kCutDropped);
 const std::string kOpening = "마을 사람들은 조용히 문을 닫았다. 그는 다시 길을 떠났다.\r\n\r\n";
 const std::string kFirst = "그는 한참 조용히 살피는 척했다. 그날 밤에 눈을 떴다.";
 const std::string kSecond = "조용히, 주위를 놓을 놈들이 아니었다. 우리 마을 아이는 다시 떠났다.";

@@ -33,9 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(WindowOnFiles::SetUp());
-        prefix = form->state.titlePrefix;
-        QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(),
-                         [this](const QString& t) { titles << t.mid(prefix.size()); });
+        recordTitles();
         form->writeThrough = [this](QFileDevice& file) {
             writes << QFileInfo(file.fileName()).fileName();
             // Half of the worked example's result gets through.
@@ -47,8 +45,6 @@ protected:
     QString file(const QString& name, const QByteArray& bytes = kNovel) { return write(name, bytes); }
     QString title() const { return form->windowTitle().mid(prefix.size()); }
 
-    QString prefix;
-    QStringList titles;
     QStringList writes;  // file names handed to the write, in order
     bool failWrites = false;
 };

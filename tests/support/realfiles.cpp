@@ -161,4 +161,11 @@ void WindowOnFiles::atTitle(const QString& ending, std::function<void()> action)
                              });
 }
 
+void WindowOnFiles::recordTitles()
+{
+    prefix = form->state.titlePrefix;
+    QObject::connect(form.get(), &QWidget::windowTitleChanged, form.get(),
+                     [this](const QString& t) { titles << t.mid(prefix.size()); });
+}
+
 }  // namespace testsupport

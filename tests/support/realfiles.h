@@ -52,9 +52,13 @@ protected:
     QStringList shownKinds() const;
     // Runs once, at the first title that ends with `ending`, after the handler returns.
     void atTitle(const QString& ending, std::function<void()> action);
+    // From now on every title the window shows goes to `titles`, less the title prefix.
+    void recordTitles();
 
     QTemporaryDir dir;
     std::unique_ptr<TForm1> form;
+    QString prefix;
+    QStringList titles;
 };
 
 }  // namespace testsupport
