@@ -1,5 +1,6 @@
 // The main window. Controls and handlers keep the names the other code and the tests know
-// them by (CheckBox10, N3Click); handlers stay short and call the folder that owns the logic. Handlers live in several files:
+// them by (CheckBox10, N3Click); handlers stay short and call the folder that owns the
+// logic. Handlers live in several files:
 // form1.cpp (window, start-up, Convert), form1_files.cpp (open, saves, batch),
 // form1_search.cpp (search, word-wrap preview), form1_about.cpp (about dialog).
 #pragma once
