@@ -49,6 +49,7 @@ depends="$(field Depends | tr ',' '\n' | awk '{print $1}')"
 for dependency in fonts-nanum libqt6widgets6 libqt6svg6 libc6; do
   grep -qx -- "$dependency" <<<"$depends" || fail "Depends lacks $dependency: $(field Depends)"
 done
+[ "$(field Recommends)" = hunspell-ko ] || fail "Recommends: $(field Recommends)"
 
 # Exactly these files: each at its standard place, nothing of the tests.
 expected="$(cat <<'LIST'
