@@ -408,9 +408,8 @@ bool TForm1::Convert()
         const int percent = quill::progressPercent(counter, total);
         setTitleSuffix(QString::fromStdString(quill::progressTitleSuffix(nameUtf8, percent)));
     };
-    files::Result result = text.smart || text.encoding == quill::Encoding::Utf8
-                               ? files::convertTextResult(source, readOptions(), text, progress)
-                               : files::convertResult(source, readOptions(), progress);
+    // Code page 949 under the rules takes the same path as ever inside.
+    files::Result result = files::convertTextResult(source, readOptions(), text, progress);
 
     showWorking(name, QStringLiteral("변환완료, 화면 출력중"));
     Memo2->setText(std::move(result.text), text.encoding);
