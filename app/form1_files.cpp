@@ -60,12 +60,11 @@ void TForm1::loadFile(const QString& path)
     try {
         // pane::kCapacity (512 MiB) bounds each pane: both full, with their display and a
         // conversion's working copies, stay a few GiB, well inside a 24 GiB machine.
-        if (CheckBox13->isChecked()) {
-            files::EncodedText loaded = files::loadTextAs(path, pane::kCapacity, quill::Encoding::Auto);
-            Memo1->setText(std::move(loaded.text), loaded.encoding);
-        } else {
-            Memo1->setText(files::loadText(path, pane::kCapacity));
-        }
+        // Unchecked, every file is code page 949, as it always was.
+        const quill::Encoding requested =
+            CheckBox13->isChecked() ? quill::Encoding::Auto : quill::Encoding::Cp949;
+        files::EncodedText loaded = files::loadTextAs(path, pane::kCapacity, requested);
+        Memo1->setText(std::move(loaded.text), loaded.encoding);
     } catch (...) {
         // The path must keep naming the text the source pane still shows.
         state.currentFilePath = previousPath;

@@ -1,6 +1,6 @@
 #include "files/fileio.h"
 
-#include "text/loadrules.h"
+#include "files/encodedload.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
@@ -85,15 +85,7 @@ QByteArray readRaw(const QString& path, qsizetype capacity)
 
 QByteArray loadText(const QString& path, qsizetype capacity)
 {
-    const QByteArray raw = readRaw(path, capacity);
-    // Pages of the buffer that the text does not reach are never touched.
-    QByteArray text(raw.size() * 2, Qt::Uninitialized);
-    platform::preferLargePages(text.data(), std::size_t(text.size()));
-    text.resize(qsizetype(text::applyLoadRulesInto(std::string_view(raw.constData(), raw.size()), text.data())));
-    // Line breaks may double the size: the pane takes no more than its capacity.
-    if (text.size() > capacity)
-        throw platform::UserError::memoCapacity();
-    return text;
+    return loadTextAs(path, capacity, quill::Encoding::Cp949).text;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes, const WriteThrough& through)
