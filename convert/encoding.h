@@ -22,10 +22,6 @@ bool isValidUtf8(std::string_view bytes);
 // at least one multi-byte character; code page 949 otherwise. Other values stay as given.
 Encoding resolveEncoding(std::string_view bytes, Encoding requested);
 
-// The length of the character at `at`: a UTF-8 sequence when it is well formed, a lead byte
-// and its trail in code page 949; 1 for anything else, so an invalid byte stands alone.
-std::size_t charLength(std::string_view text, std::size_t at, Encoding encoding);
-
 // The window's default character sets, in UTF-8.
 CharSet defaultLineEndUtf8();
 CharSet defaultLineStartUtf8();

@@ -2,6 +2,7 @@
 // indents and, at cuts that dropped their blank, from Korean words.
 #include "convert/smart.h"
 
+#include "convert/charclass.h"
 #include "convert/lines.h"
 
 #include <algorithm>
@@ -49,41 +50,6 @@ constexpr Particle kParticles[] = {
     {"라고", "\xB6\xF3\xB0\xED"}, {"이라고", "\xC0\xCC\xB6\xF3\xB0\xED"}, {"서는", "\xBC\xAD\xB4\xC2"},
     {"서야", "\xBC\xAD\xBE\xDF"},
 };
-
-// True for a character that can be part of a word: Hangul, Hanja, letters and digits.
-bool isWordChar(std::string_view s, Encoding encoding)
-{
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    if (b0 < 0x80)
-        return (b0 >= '0' && b0 <= '9') || ((b0 | 0x20) >= 'a' && (b0 | 0x20) <= 'z');
-    if (s.size() < 2)
-        return false;
-    const auto b1 = static_cast<unsigned char>(s[1]);
-    if (encoding == Encoding::Cp949)
-        return (b0 >= 0x81 && b0 <= 0xA0) || (b0 >= 0xB0 && b0 <= 0xC8)
-               || (b0 >= 0xA1 && b0 <= 0xC6 && b1 < 0xA1) || (b0 >= 0xCA && b0 <= 0xFD);
-    if (s.size() < 3)
-        return b0 >= 0xC3 && b0 <= 0xDF;  // Latin and other alphabets
-    const unsigned cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (static_cast<unsigned char>(s[2]) & 0x3Fu);
-    return (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0x3131 && cp <= 0x318E)
-           || (cp >= 0x4E00 && cp <= 0x9FFF);
-}
-
-// True when s starts with a Hangul syllable whose first sound is ㄹ: Korean words hardly
-// ever start so (a word's first ㄹ becomes ㄴ or falls silent), endings often do ("려니까").
-bool startsWithLieul(std::string_view s, Encoding encoding)
-{
-    if (s.size() < 2)
-        return false;
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    const auto b1 = static_cast<unsigned char>(s[1]);
-    if (encoding == Encoding::Cp949)  // 라 to the last syllable before 마
-        return (b0 == 0xB6 && b1 >= 0xF3) || b0 == 0xB7 || (b0 == 0xB8 && b1 >= 0xA1 && b1 < 0xB6);
-    if (s.size() < 3 || (b0 & 0xF0) != 0xE0)
-        return false;
-    const unsigned cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (static_cast<unsigned char>(s[2]) & 0x3Fu);
-    return cp >= 0xB77C && cp < 0xB9C8;
-}
 
 class Joiner {
 public:
@@ -270,25 +236,6 @@ private:
         return blankAtDroppedCut(a.text, b.text) ? Join::Space : Join::Glue;
     }
 
-    // The last character of s, by its start.
-    std::size_t lastCharStart(std::string_view s) const
-    {
-        if (enc_ == Encoding::Utf8) {
-            std::size_t at = s.size();
-            while (at > 0 && (static_cast<unsigned char>(s[at - 1]) & 0xC0) == 0x80 && s.size() - at < 3)
-                --at;
-            return at > 0 ? at - 1 : 0;
-        }
-        // Code page 949 cannot be read backwards: walk the line.
-        std::size_t at = 0;
-        std::size_t last = 0;
-        while (at < s.size()) {
-            last = at;
-            at += charLength(s, at, enc_);
-        }
-        return last;
-    }
-
     // A cut that dropped the blank it fell on looks like a cut inside a word: words decide.
     bool blankAtDroppedCut(std::string_view a, std::string_view b)
     {
@@ -303,7 +250,7 @@ private:
             return false;
         if (!isWordChar(right, enc_))
             return true;
-        if (!isWordChar(left.substr(lastCharStart(left)), enc_))
+        if (!isWordChar(left.substr(lastCharStart(left, enc_)), enc_))
             return !(endsClosing(left) && isParticle(wordPart(right)));  // "놈)이", "…"라고
         right = wordPart(right);
 
@@ -341,7 +288,7 @@ private:
         } else if (one != two) {
             result = two;
         } else {
-            const auto [inside, across] = pairCounts(left.substr(lastCharStart(left)),
+            const auto [inside, across] = pairCounts(left.substr(lastCharStart(left, enc_)),
                                                      right.substr(0, charLength(right, 0, enc_)));
             if (inside > 2 * across)
                 result = false;
@@ -402,16 +349,9 @@ private:
         return hit == charPairs_.end() ? std::pair<int, int>{0, 0} : hit->second;
     }
 
-    static std::uint64_t pairKey(std::string_view first, std::string_view second)
+    std::uint64_t pairKey(std::string_view first, std::string_view second) const
     {
-        // Up to three bytes each, the second with its length, so no two pairs share a key.
-        std::uint64_t key = 0;
-        for (char c : first)
-            key = (key << 8) | static_cast<unsigned char>(c);
-        key = (key << 8) | second.size();
-        for (char c : second)
-            key = (key << 8) | static_cast<unsigned char>(c);
-        return key << (8 * (3 - second.size()));
+        return (std::uint64_t(charCode(first, 0, enc_)) << 32) | charCode(second, 0, enc_);
     }
 
     // Adjacent word characters inside a line, and word characters one blank apart.
@@ -434,7 +374,7 @@ private:
                 blankBetween = false;
                 continue;
             }
-            if (!prev.empty() && n <= 3 && prev.size() <= 3) {
+            if (!prev.empty()) {
                 auto& counts = charPairs_[pairKey(prev, ch)];
                 ++(blankBetween ? counts.second : counts.first);
             }

@@ -1,4 +1,5 @@
 // The wrap width and style of a file, from the distribution of its line lengths.
+#include "convert/charclass.h"
 #include "convert/lines.h"
 #include "convert/smart.h"
 

@@ -2,6 +2,8 @@
 
 #include "text/leadbyte.h"
 
+#include "convert/charclass.h"
+
 namespace text {
 namespace {
 

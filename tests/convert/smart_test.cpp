@@ -239,7 +239,8 @@ TEST(SmartJoining, KeepsEveryOtherByteOfRandomWrappedText)
 {
     const quill::WordList words{"\xEA\xB0\x80\xEB\x82\x98", "\xB0\xA1\xB3\xAA"};
     const std::string pieces[] = {" ", "  ", "\xEA\xB0\x80", "\xEB\x82\x98", "\xB0\xA1", "\xB3\xAA",
-                                  ".", "\"", "a", "\xFF", "\x80", "\xC2\xB7"};
+                                  ".", "\"", "a", "\xFF", "\x80", "\xC2\xB7", "\xF0\xA0\xAE\xB7",
+                                  "\xF0\x9F\x98\x80", "\xF0\xA0"};
     std::mt19937 random(949);
     const auto content = [](std::string_view text) {
         std::string kept;
@@ -264,6 +265,18 @@ TEST(SmartJoining, KeepsEveryOtherByteOfRandomWrappedText)
             EXPECT_EQ(content(c.result), content(text)) << round;
         }
     }
+}
+
+// Hanja outside the basic plane take four bytes in UTF-8: a word of them cut in the middle
+// is still one word the file uses whole elsewhere.
+TEST(SmartJoining, FourByteCharactersAtACut)
+{
+    const std::string text = kDropped
+                             + "𠮷𠮷𠮷𠮷는 아니다.\r\n"
+                               "마을의 아이는 𠮷𠮷𠮷\r\n"
+                               "𠮷는 웃었다. 😀\r\n";
+    const std::string result = smart(text).result;
+    EXPECT_NE(result.find("마을의 아이는 𠮷𠮷𠮷𠮷는 웃었다."), std::string::npos) << result;
 }
 
 TEST(SmartJoining, RefusesWhatTheRulesRefuse)

@@ -4,7 +4,9 @@
 // be the second byte of a character, so there the bytes give no such simple check.)
 //
 // Input: one byte of switches, one byte whose low bit picks UTF-8, then the file's bytes,
-// which go through the load rules of that encoding first, as the panes hold them.
+// which go through the load rules of that encoding first, as the panes hold them. In UTF-8
+// the bytes FE and FF, which no UTF-8 text holds, stand for four-byte characters (a Hanja
+// word character and an emoji), which random bytes would hardly ever form.
 #include "convert/smart.h"
 #include "tests/support/enginediff.h"
 #include "text/loadrules.h"
@@ -39,7 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quill::Options options = testsupport::optionsFromSwitches(data[0]);
     options.markJoins = false;
     const bool utf8 = data[1] & 1;
-    const std::string_view raw(reinterpret_cast<const char*>(data) + 2, size - 2);
+    std::string raw(reinterpret_cast<const char*>(data) + 2, size - 2);
+    if (utf8) {
+        std::string wide;
+        for (char b : raw)
+            wide += b == '\xFE' ? std::string("\xF0\xA0\xAE\xB7") : b == '\xFF' ? std::string("\xF0\x9F\x98\x80") : std::string(1, b);
+        raw = wide;
+    }
     const std::string source = utf8 ? text::applyLoadRulesUtf8(raw) : text::applyLoadRules(raw);
 
     // Words in both encodings ("가나", "사람"), so the dictionary's answers vary.

@@ -1,0 +1,41 @@
+// What a character is in the two encodings a novel comes in: where it starts and ends, and
+// which class it belongs to. Plain C++.
+#pragma once
+
+#include "convert/encoding.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace quill {
+
+// Code page 949's one rule for splitting bytes into characters: a byte 81 to FE leads a
+// two-byte character and takes the next byte along, whatever it is.
+constexpr bool isCp949LeadByte(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
+
+// The length of a well-formed UTF-8 sequence at p (no overlongs, no surrogates), 0 for none.
+std::size_t utf8SequenceLength(const unsigned char* p, std::size_t left);
+
+// The length of the character at `at`: a UTF-8 sequence when it is well formed, a lead byte
+// and its trail in code page 949; 1 for anything else, so an invalid byte stands alone.
+std::size_t charLength(std::string_view text, std::size_t at, Encoding encoding);
+
+// The start of the last character of s.
+std::size_t lastCharStart(std::string_view s, Encoding encoding);
+
+// One number per character, unique within an encoding: the code point of a UTF-8 character,
+// the two bytes of a code page 949 one, a byte that starts no character above both.
+std::uint32_t charCode(std::string_view s, std::size_t at, Encoding encoding);
+
+// True when the character at the start of s can be part of a word: Hangul, Hanja, letters
+// and digits.
+bool isWordChar(std::string_view s, Encoding encoding);
+
+// True when s starts with a Hangul syllable whose first sound is ㄹ.
+bool startsWithLieul(std::string_view s, Encoding encoding);
+
+}  // namespace quill
