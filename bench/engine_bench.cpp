@@ -11,6 +11,12 @@
 //                                            generated novel and on STORY repeated and cut at
 //                                            80 columns; UTF-8 against code page 949; the
 //                                            Korean dictionary's load apart
+//   quillmend-bench-engine --smart-shapes [MB] [RUNS]
+//                                            the rules against the smart mode on text shaped to
+//                                            cost the smart mode most (short unspaced lines,
+//                                            unique words cut with the blank dropped, text
+//                                            without blanks), CPU time and each mode's peak
+//                                            memory in a process of its own
 #include "bench/joinvariants.h"
 #include "bench/novelgen.h"
 #include "bench/stagetimer.h"
@@ -26,12 +32,18 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__unix__)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -250,6 +262,123 @@ int smartFigures(const char* storyPath, int runs)
     return 0;
 }
 
+// Text shaped to cost the smart mode most, in code page 949: random Hangul syllables, so no
+// word repeats and every cut is a question.
+std::string shapedText(const std::string& shape, std::size_t bytes)
+{
+    std::mt19937 random(949);
+    const auto syllable = [&](std::string& out) {
+        out += char(0xB0 + random() % 25);
+        out += char(0xA1 + random() % 94);
+    };
+    std::string text;
+    text.reserve(bytes + 256);
+    if (shape == "short-lines") {  // four syllables a line, no blanks
+        while (text.size() < bytes) {
+            for (int i = 0; i < 4; ++i)
+                syllable(text);
+            text += "\r\n";
+        }
+        return text;
+    }
+    // One stream cut every 80 bytes, never inside a character; "unique-words" drops the blank
+    // a cut falls on and leaves a blank line between paragraphs now and then.
+    const bool words = shape == "unique-words";
+    std::string line;
+    int lines = 0;
+    while (text.size() < bytes) {
+        std::string word;
+        const int n = words ? 2 + int(random() % 5) : 40;
+        for (int i = 0; i < n; ++i)
+            syllable(word);
+        if (words && !line.empty())
+            word.insert(0, " ");
+        for (std::size_t at = 0; at < word.size();) {
+            const std::size_t take = std::min(word.size() - at, 80 - line.size()) & ~std::size_t(1);
+            if (take == 0 || (line.empty() && word[at] == ' ')) {
+                if (line.empty()) {
+                    ++at;  // the blank at the cut goes
+                    continue;
+                }
+                if (line.back() == ' ')
+                    line.pop_back();  // a cut on a blank drops it
+                text += line + (++lines % 20 == 0 ? "\r\n\r\n" : "\r\n");
+                line.clear();
+                continue;
+            }
+            if (word[at] == ' ') {
+                line += ' ';
+                ++at;
+                continue;
+            }
+            line.append(word, at, take);
+            at += take;
+        }
+    }
+    return text + line;
+}
+
+#if defined(__unix__)
+// Converts in a child process and returns its CPU seconds for the conversion and its peak
+// resident memory in MB, text and result included.
+std::pair<double, double> inChild(const std::string& shape, std::size_t bytes, bool smart,
+                                  const quill::Dictionary* dictionary)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {0, 0};
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string text = shapedText(shape, bytes);
+        quill::TextOptions t;
+        t.encoding = quill::Encoding::Cp949;
+        t.smart = smart;
+        t.dictionary = dictionary;
+        const Sample s = measure([&] { keep(quill::convertText(text, {}, t).result); });
+        const ssize_t written = write(pipeEnds[1], &s.cpu, sizeof s.cpu);
+        _exit(written == sizeof s.cpu ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    double cpu = 0;
+    const ssize_t got = read(pipeEnds[0], &cpu, sizeof cpu);
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    return {got == sizeof cpu ? cpu : 0, double(usage.ru_maxrss) / 1024.0};
+}
+
+int shapeFigures(std::size_t mb, int runs)
+{
+    const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
+    korean = korean && korean->load() ? korean : nullptr;
+    // The dictionary's own memory is the same in both children: loaded before the fork.
+    std::printf("%s; %zu MB each, CPU medians of %d runs, peak resident memory of a process "
+                "that holds the text, the dictionary and the result\n",
+                korean ? "Korean dictionary loaded" : "no dictionary", mb, runs);
+    for (const char* shape : {"short-lines", "unique-words", "no-blanks"}) {
+        std::vector<double> rules;
+        std::vector<double> smart;
+        double rulesMb = 0;
+        double smartMb = 0;
+        for (int i = 0; i < runs; ++i) {
+            const auto r = inChild(shape, mb * kMiB, false, korean);
+            const auto s = inChild(shape, mb * kMiB, true, korean);
+            rules.push_back(r.first);
+            smart.push_back(s.first);
+            rulesMb = std::max(rulesMb, r.second);
+            smartMb = std::max(smartMb, s.second);
+        }
+        std::printf("%-13s rules %8.1f ms %6.0f MB   smart %8.1f ms %6.0f MB   smart / rules: "
+                    "CPU %.2f, memory %.2f\n",
+                    shape, bench::median(rules) * 1e3, rulesMb, bench::median(smart) * 1e3, smartMb,
+                    bench::median(smart) / bench::median(rules), smartMb / rulesMb);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -259,6 +388,11 @@ int main(int argc, char* argv[])
     // below 32 MB: a "fresh" 10 MB buffer would be warm while a 50 MB one is not. A fixed
     // threshold makes every novel-sized buffer new memory, whatever the size.
     mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
+#if defined(__unix__)
+    if (argc >= 2 && std::strcmp(argv[1], "--smart-shapes") == 0)
+        return shapeFigures(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 50,
+                            argc > 3 ? std::max(1, std::atoi(argv[3])) : 3);
 #endif
     if (argc >= 3 && std::strcmp(argv[1], "--smart") == 0)
         return smartFigures(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 5);
@@ -273,6 +407,6 @@ int main(int argc, char* argv[])
         return 0;
     }
     std::fprintf(stderr, "Usage: quillmend-bench-engine [RUNS] | --only fast|into|reference|copy MB"
-                         " | --smart STORY [RUNS]\n");
+                         " | --smart STORY [RUNS] | --smart-shapes [MB] [RUNS]\n");
     return 2;
 }

@@ -48,22 +48,28 @@ std::size_t charLength(std::string_view text, std::size_t at, Encoding encoding)
 
 std::size_t lastCharStart(std::string_view s, Encoding encoding)
 {
-    std::size_t at = 0;
-    std::size_t last = 0;
+    if (s.empty())
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t end = s.size();
     if (encoding == Encoding::Utf8) {
         // A character is at most four bytes: look back that far and walk forwards.
-        at = s.size() > 4 ? s.size() - 4 : 0;
-        while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80)
+        std::size_t at = end > 4 ? end - 4 : 0;
+        while (at < end && (p[at] & 0xC0) == 0x80)
             ++at;
-        if (at == s.size())  // stray continuation bytes stand alone
-            return s.empty() ? 0 : s.size() - 1;
+        if (at == end)  // stray continuation bytes stand alone
+            return end - 1;
+        std::size_t last = at;
+        for (; at < end; at += charLength(s, at, encoding))
+            last = at;
+        return last;
     }
-    // Code page 949 cannot be read backwards: walk the line.
-    while (at < s.size()) {
-        last = at;
-        at += charLength(s, at, encoding);
-    }
-    return last;
+    // Code page 949: a byte below 81 ends whatever character it belongs to, and from there
+    // every byte of a run of 81 to FE leads a pair. Only that run before the last byte counts.
+    std::size_t run = end - 1;
+    while (run > 0 && isCp949LeadByte(p[run - 1]))
+        --run;
+    return (end - 1 - run) % 2 == 1 ? end - 2 : end - 1;
 }
 
 std::uint32_t charCode(std::string_view s, std::size_t at, Encoding encoding)

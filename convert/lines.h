@@ -22,7 +22,20 @@ struct Line {
     }
 };
 
-// Cut at CR LF; a last piece without one is a line too.
+// The lines of a text one at a time, cut at CR LF; a last piece without one is a line too.
+// Nothing is kept, so a pass over a large text costs no memory.
+class Reader {
+public:
+    Reader(std::string_view text, Encoding encoding) : text_(text), enc_(encoding) {}
+    bool next(Line& line);
+    std::size_t position() const { return pos_; }
+
+private:
+    std::string_view text_;
+    Encoding enc_;
+    std::size_t pos_ = 0;
+};
+
 std::vector<Line> split(std::string_view text, Encoding encoding);
 
 // The length of `s` in `unit`: columns count a non-ASCII character as two.

@@ -3,13 +3,16 @@
 #include "convert/smart.h"
 
 #include "convert/charclass.h"
+#include "convert/filewords.h"
 #include "convert/lines.h"
+#include "convert/tuning.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace quill {
 namespace {
@@ -18,8 +21,7 @@ using lines::Line;
 
 enum class Join { Paragraph, Space, Glue };
 
-// The file's own words are learnt from its start: enough for a novel's vocabulary.
-constexpr std::size_t kVocabularyBytes = 4 << 20;
+const Tuning kTuning;
 
 // Particles and endings: a fragment that is one of these continues the word before it.
 struct Particle {
@@ -51,12 +53,30 @@ constexpr Particle kParticles[] = {
     {"서야", "\xBC\xAD\xBE\xDF"},
 };
 
+// The last (first) byte first: most lines end (start) with none of the list.
+bool endsWithOneOf(std::string_view s, std::span<const std::string_view> list)
+{
+    for (std::string_view q : list)
+        if (!s.empty() && s.back() == q.back() && s.ends_with(q))
+            return true;
+    return false;
+}
+
+bool startsWithOneOf(std::string_view s, std::span<const std::string_view> list)
+{
+    for (std::string_view q : list)
+        if (!s.empty() && s.front() == q.front() && s.starts_with(q))
+            return true;
+    return false;
+}
+
 class Joiner {
 public:
     Joiner(std::string_view body, const Options& options, Encoding encoding, const WrapStyle& style,
            const Dictionary* dictionary)
         : body_(body), o_(options), enc_(encoding), st_(style), dict_(dictionary),
-          lines_(lines::split(body, encoding)), ends_(effectiveLineEnd(options))
+          ends_(effectiveLineEnd(options)),
+          questionsLeft_(kTuning.dictionaryQuestions + body.size() / kTuning.bytesPerQuestion)
     {
     }
 
@@ -66,28 +86,29 @@ public:
         out.reserve(body_.size() + body_.size() / 16 + 16);
         const int total = progressTotal(o_);
         int counter = 0;
-        const std::size_t n = lines_.size();
+        const std::size_t size = body_.size();
         const std::string_view separator = o_.doubleBreaks ? "\r\n\r\n" : "\r\n";
 
         std::size_t paragraphStart = std::string::npos;  // in out
-        std::size_t prev = n;                            // last text line, n for none
+        Line prev;
+        bool havePrev = false;  // a text line came before
         std::size_t blanks = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (progress && n > 0) {
-                const int due = static_cast<int>(std::min<std::size_t>(i * total / n, total - 1));
+        lines::Reader reader(body_, enc_);
+        for (Line line; reader.next(line);) {
+            if (progress && size > 0) {
+                const int due = static_cast<int>(std::min<std::size_t>(reader.position() * total / size, total - 1));
                 for (; counter < due; progress(++counter, total)) {}
             }
-            const Line& line = lines_[i];
             if (line.blank()) {
                 ++blanks;
                 continue;
             }
             Join join = Join::Paragraph;
-            if (prev < n && (blanks == 0 || (st_.doubleSpaced && blanks == 1)))
-                join = decide(lines_[prev], line);
+            if (havePrev && (blanks == 0 || (st_.doubleSpaced && blanks == 1)))
+                join = decide(prev, line);
             blanks = 0;
-            if (prev == n || join == Join::Paragraph) {
-                if (prev != n) {
+            if (!havePrev || join == Join::Paragraph) {
+                if (havePrev) {
                     finishParagraph(out, paragraphStart);
                     out += separator;
                 }
@@ -98,9 +119,10 @@ public:
                 joinTo(out, join);
                 appendLine(out, line, join == Join::Glue, false);
             }
-            prev = i;
+            prev = line;
+            havePrev = true;
         }
-        if (prev < n)
+        if (havePrev)
             finishParagraph(out, paragraphStart);
         if (progress)
             for (; counter < total; progress(++counter, total)) {}
@@ -112,8 +134,9 @@ private:
 
     bool endsWithAny(std::string_view s, const CharSet& set) const
     {
+        // The last byte first: most lines end in none of the set.
         for (const std::string& c : set)
-            if (!c.empty() && s.ends_with(c))
+            if (!c.empty() && !s.empty() && s.back() == c.back() && s.ends_with(c))
                 return true;
         return false;
     }
@@ -121,7 +144,7 @@ private:
     bool startsWithAny(std::string_view s, const CharSet& set) const
     {
         for (const std::string& c : set)
-            if (!c.empty() && s.starts_with(c))
+            if (!c.empty() && !s.empty() && s.front() == c.front() && s.starts_with(c))
                 return true;
         return false;
     }
@@ -130,10 +153,7 @@ private:
     {
         static constexpr std::string_view kUtf8[] = {"\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
         static constexpr std::string_view kCp949[] = {"\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
-        for (std::string_view q : enc_ == Encoding::Utf8 ? kUtf8 : kCp949)
-            if (s.ends_with(q))
-                return true;
-        return false;
+        return endsWithOneOf(s, enc_ == Encoding::Utf8 ? std::span<const std::string_view>(kUtf8) : std::span<const std::string_view>(kCp949));
     }
 
     // The word at the start of s without what follows it: "피는," is "피는".
@@ -149,10 +169,7 @@ private:
     {
         static constexpr std::string_view kUtf8[] = {")", "]", "}", "\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
         static constexpr std::string_view kCp949[] = {")", "]", "}", "\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
-        for (std::string_view q : enc_ == Encoding::Utf8 ? kUtf8 : kCp949)
-            if (s.ends_with(q))
-                return true;
-        return false;
+        return endsWithOneOf(s, enc_ == Encoding::Utf8 ? std::span<const std::string_view>(kUtf8) : std::span<const std::string_view>(kCp949));
     }
 
     bool startsClosing(std::string_view s) const
@@ -161,10 +178,7 @@ private:
                                                      "\u201D", "\u2019", "\u300D", "\u300F", "\u2026"};
         static constexpr std::string_view kCp949[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
                                                       "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
-        for (std::string_view q : enc_ == Encoding::Utf8 ? kUtf8 : kCp949)
-            if (s.starts_with(q))
-                return true;
-        return false;
+        return startsWithOneOf(s, enc_ == Encoding::Utf8 ? std::span<const std::string_view>(kUtf8) : std::span<const std::string_view>(kCp949));
     }
 
     bool endsSentence(std::string_view s) const
@@ -173,10 +187,7 @@ private:
                                                      "\u300D", "\u300F", "\u2026"};
         static constexpr std::string_view kCp949[] = {".", "?", "!", "\"", "'", "\xA1\xB1", "\xA1\xAF",
                                                       "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
-        for (std::string_view q : enc_ == Encoding::Utf8 ? kUtf8 : kCp949)
-            if (s.ends_with(q))
-                return true;
-        return false;
+        return endsWithOneOf(s, enc_ == Encoding::Utf8 ? std::span<const std::string_view>(kUtf8) : std::span<const std::string_view>(kCp949));
     }
 
     Join decide(const Line& a, const Line& b)
@@ -254,52 +265,48 @@ private:
             return !(endsClosing(left) && isParticle(wordPart(right)));  // "놈)이", "…"라고
         right = wordPart(right);
 
-        // One buffer for the look-up: most cuts repeat a pair already decided.
-        key_.assign(left);
-        key_ += '\n';
-        key_ += right;
-        if (const auto hit = decisions_.find(key_); hit != decisions_.end())
-            return hit->second;
-
-        const std::string joined = std::string(left) + std::string(right);
         // Each reading holds when all its words are words: one word, or two. A single
         // character is nearly always some word to the dictionary, so it counts only when the
-        // file has it standing alone.
-        const auto word = [&](std::string_view w) {
-            return occursWhole(w) || (charLength(w, 0, enc_) < w.size() && knows(w));
+        // file has it standing alone. The file's own evidence comes first: the dictionary is
+        // asked only where it does not decide.
+        const bool leftWhole = occursWhole(left);
+        const bool rightWhole = occursWhole(right);
+        const auto word = [&](std::string_view w, bool whole) {
+            return whole || (charLength(w, 0, enc_) < w.size() && knows(w));
         };
-        const bool one = occursWhole(joined) || knows(joined);
-        const bool two = word(left) && word(right);
-        // The file's words that begin with the joined stem: "대강|이에서도" after "대강이가".
-        const std::string stem = std::string(left) + std::string(right.substr(0, charLength(right, 0, enc_)));
+        const std::string_view rightFirst = right.substr(0, charLength(right, 0, enc_));
         bool result;
-        if (occursWhole(joined) || isParticle(right)) {
+        if (occursWhole(left, right) || isParticle(right)) {
             result = false;
-        } else if (startsWithLieul(right, enc_) && !occursWhole(right)) {
+        } else if (startsWithLieul(right, enc_) && !rightWhole) {
             result = false;
-        } else if (stemOccurs(stem) && !(occursWhole(left) && occursWhole(right))) {
+        } else if (fileWords().stemOccurs(left, rightFirst) && !(leftWhole && rightWhole)) {
+            // The file's words that begin with the joined stem: "대강|이에서도" after "대강이가".
             result = false;
-        } else if (!one && knows(left) && knows(right)
-                   && (occursWhole(left) || occursWhole(right) || (chars(left) == 1 && chars(right) >= 2))) {
-            // No word for the two together, a word on each side ("엉|하고", "찍|갈겼는데"): a
-            // single syllable counts here when the file uses a side whole or the other side is
-            // a longer word.
-            result = true;
-        } else if (one != two) {
-            result = two;
         } else {
-            const auto [inside, across] = pairCounts(left.substr(lastCharStart(left, enc_)),
-                                                     right.substr(0, charLength(right, 0, enc_)));
-            if (inside > 2 * across)
-                result = false;
-            else if (across > 2 * inside)
+            const bool one = canAsk() && knows(std::string(left) + std::string(right));
+            const bool two = word(left, leftWhole) && word(right, rightWhole);
+            if (!one && knows(left) && knows(right)
+                && (leftWhole || rightWhole || (chars(left) == 1 && chars(right) >= 2))) {
+                // No word for the two together, a word on each side ("엉|하고", "찍|갈겼는데"):
+                // a single syllable counts here when the file uses a side whole or the other
+                // side is a longer word.
                 result = true;
-            else if (two)
-                result = occursWhole(left) && occursWhole(right);
-            else  // neither: a long or half-known pair is two words, a short unknown one is cut
-                result = chars(joined) >= 6;
+            } else if (one != two) {
+                result = two;
+            } else {
+                const auto [inside, across] = fileWords().pairCounts(charCode(left, lastCharStart(left, enc_), enc_),
+                                                                     charCode(rightFirst, 0, enc_));
+                if (inside > 2 * across)
+                    result = false;
+                else if (across > 2 * inside)
+                    result = true;
+                else if (two)
+                    result = leftWhole && rightWhole;
+                else  // neither: a long or half-known pair is two words, a short unknown one is cut
+                    result = chars(left) + chars(right) >= 6;
+            }
         }
-        decisions_.emplace(key_, result);
         return result;
     }
 
@@ -307,124 +314,57 @@ private:
 
     bool isParticle(std::string_view word) const
     {
-        for (const Particle& p : kParticles)
-            if (word == (enc_ == Encoding::Utf8 ? p.utf8 : p.cp949))
+        for (const Particle& p : kParticles) {
+            const std::string_view q = enc_ == Encoding::Utf8 ? p.utf8 : p.cp949;
+            if (word.size() == q.size() && word.front() == q.front() && word == q)
                 return true;
+        }
         return false;
     }
 
+    bool canAsk() const { return dict_ != nullptr; }
+
+    // The dictionary's answer. Each question costs microseconds: a file gets a number of
+    // them in proportion to its size, and longer pieces than any word are never asked.
     bool knows(std::string_view word)
     {
-        if (!dict_ || word.empty())
+        if (!dict_ || word.empty() || word.size() > kTuning.longestWordBytes)
             return false;
-        const std::string key(word);
-        if (const auto hit = words_.find(key); hit != words_.end())
+        wordKey_.assign(word);
+        if (const auto hit = words_.find(wordKey_); hit != words_.end())
             return hit->second;
+        if (questionsLeft_ == 0 || (asked_ >= kTuning.trialQuestions && known_ * kTuning.trialKnownShare < asked_))
+            return false;
+        --questionsLeft_;
         const bool known = dict_->isWord(word, enc_);
-        words_.emplace(key, known);
+        ++asked_;
+        known_ += known;
+        remember(words_, wordKey_, known);
         return known;
     }
 
+    // A cache that stays within its bound: when full it starts again.
+    static void remember(std::unordered_map<std::string, bool>& cache, const std::string& key, bool value)
+    {
+        if (cache.size() >= kTuning.cacheEntries)
+            cache.clear();
+        cache.emplace(key, value);
+    }
+
+    const FileWords& fileWords()
+    {
+        if (!vocabularyBuilt_) {
+            vocabularyBuilt_ = true;
+            fileWords_.build(body_, enc_, kTuning.vocabularyBytes, kTuning.pairBytes,
+                             [this](std::string_view line) { return len(line) + 1 >= st_.width; });
+        }
+        return fileWords_;
+    }
+
     // Words that stand whole between blanks somewhere in the file, away from any cut.
-    bool occursWhole(std::string_view word)
+    bool occursWhole(std::string_view left, std::string_view right = {})
     {
-        if (!vocabularyBuilt_)
-            buildVocabulary();
-        return vocabulary_.count(word) > 0;
-    }
-
-    bool stemOccurs(std::string_view stem)
-    {
-        if (!vocabularyBuilt_)
-            buildVocabulary();
-        const auto at = std::lower_bound(sortedWords_.begin(), sortedWords_.end(), stem);
-        return at != sortedWords_.end() && at->starts_with(stem);
-    }
-
-    std::pair<int, int> pairCounts(std::string_view first, std::string_view second)
-    {
-        if (!vocabularyBuilt_)
-            buildVocabulary();
-        const auto hit = charPairs_.find(pairKey(first, second));
-        return hit == charPairs_.end() ? std::pair<int, int>{0, 0} : hit->second;
-    }
-
-    std::uint64_t pairKey(std::string_view first, std::string_view second) const
-    {
-        return (std::uint64_t(charCode(first, 0, enc_)) << 32) | charCode(second, 0, enc_);
-    }
-
-    // Adjacent word characters inside a line, and word characters one blank apart.
-    void countPairs(std::string_view c)
-    {
-        std::string_view prev;
-        bool blankBetween = false;
-        for (std::size_t at = 0; at < c.size();) {
-            const std::size_t n = charLength(c, at, enc_);
-            const std::string_view ch = c.substr(at, n);
-            at += n;
-            if (ch == " ") {
-                blankBetween = !blankBetween && !prev.empty();
-                if (!blankBetween)
-                    prev = {};
-                continue;
-            }
-            if (!isWordChar(ch, enc_)) {
-                prev = {};
-                blankBetween = false;
-                continue;
-            }
-            if (!prev.empty()) {
-                auto& counts = charPairs_[pairKey(prev, ch)];
-                ++(blankBetween ? counts.second : counts.first);
-            }
-            prev = ch;
-            blankBetween = false;
-        }
-    }
-
-    void buildVocabulary()
-    {
-        vocabularyBuilt_ = true;
-        bool afterCut = false;
-        std::size_t seen = 0;
-        for (const Line& line : lines_) {
-            if ((seen += line.text.size()) > kVocabularyBytes)
-                break;
-            countPairs(line.content());
-            if (line.blank()) {
-                afterCut = false;
-                continue;
-            }
-            const std::string_view c = line.content();
-            const bool full = len(line.text) + 1 >= st_.width;
-            std::size_t pos = 0;
-            while (pos < c.size()) {
-                std::size_t end = c.find(' ', pos);
-                if (end == std::string_view::npos)
-                    end = c.size();
-                const bool edge = (pos == 0 && afterCut) || (end == c.size() && full);
-                if (!edge && end > pos)
-                    addWords(c.substr(pos, end - pos));
-                pos = end + 1;
-            }
-            afterCut = full;
-        }
-        sortedWords_.assign(vocabulary_.begin(), vocabulary_.end());
-        std::sort(sortedWords_.begin(), sortedWords_.end());
-    }
-
-    // A token and its word part, without the punctuation around it.
-    void addWords(std::string_view token)
-    {
-        std::size_t from = 0;
-        while (from < token.size() && !isWordChar(token.substr(from), enc_))
-            from += charLength(token, from, enc_);
-        std::size_t to = from;
-        while (to < token.size() && isWordChar(token.substr(to), enc_))
-            to += charLength(token, to, enc_);
-        if (to > from)
-            vocabulary_.emplace(token.substr(from, to - from));
+        return fileWords().occursWhole(left, right);
     }
 
     // Blanks as the rules leave them inside a line: runs halved (twice with mergeBlanks).
@@ -495,15 +435,14 @@ private:
     Encoding enc_;
     WrapStyle st_;
     const Dictionary* dict_;
-    std::vector<Line> lines_;
     CharSet ends_;
-    std::string key_;
-    std::unordered_map<std::string, bool> decisions_;
+    std::string wordKey_;
+    std::size_t questionsLeft_;
+    std::size_t asked_ = 0;
+    std::size_t known_ = 0;
     std::unordered_map<std::string, bool> words_;
     bool dialogue_ = false;  // the paragraph being joined opened with a quote
-    std::unordered_set<std::string_view> vocabulary_;
-    std::vector<std::string_view> sortedWords_;
-    std::unordered_map<std::uint64_t, std::pair<int, int>> charPairs_;
+    FileWords fileWords_;
     bool vocabularyBuilt_ = false;
 };
 

@@ -24,32 +24,38 @@ bool isBlankAt(std::string_view s, std::size_t at, Encoding encoding, std::size_
     return false;
 }
 
+bool Reader::next(Line& line)
+{
+    if (pos_ >= text_.size())
+        return false;
+    std::size_t end = text_.find("\r\n", pos_);
+    const std::size_t next = end == std::string_view::npos ? text_.size() : end + 2;
+    if (end == std::string_view::npos)
+        end = text_.size();
+    line = Line{};
+    line.text = text_.substr(pos_, end - pos_);
+    std::size_t at = 0;
+    std::size_t n;
+    while (at < line.text.size() && isBlankAt(line.text, at, enc_, &n)) {
+        at += n;
+        ++line.leadBlanks;
+    }
+    line.leadBytes = at;
+    std::size_t t = line.text.size();
+    while (t > at && line.text[t - 1] == ' ')
+        --t;
+    line.trailBytes = line.text.size() - t;
+    pos_ = next;
+    return true;
+}
+
 std::vector<Line> split(std::string_view text, Encoding encoding)
 {
     std::vector<Line> out;
     out.reserve(text.size() / 48 + 1);
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find("\r\n", pos);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 2;
-        if (end == std::string_view::npos)
-            end = text.size();
-        Line line;
-        line.text = text.substr(pos, end - pos);
-        std::size_t at = 0;
-        std::size_t n;
-        while (at < line.text.size() && isBlankAt(line.text, at, encoding, &n)) {
-            at += n;
-            ++line.leadBlanks;
-        }
-        line.leadBytes = at;
-        std::size_t t = line.text.size();
-        while (t > at && line.text[t - 1] == ' ')
-            --t;
-        line.trailBytes = line.text.size() - t;
+    Reader reader(text, encoding);
+    for (Line line; reader.next(line);)
         out.push_back(line);
-        pos = next;
-    }
     return out;
 }
 

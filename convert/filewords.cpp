@@ -1,0 +1,207 @@
+#include "convert/filewords.h"
+
+#include "convert/charclass.h"
+#include "convert/lines.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+
+namespace quill {
+namespace {
+
+// FNV-1a over one piece after another, so two pieces hash as the one string they make.
+constexpr std::uint64_t kFnvStart = 0xCBF29CE484222325ULL;
+
+std::uint64_t hashOn(std::uint64_t h, std::string_view s)
+{
+    for (unsigned char c : s)
+        h = (h ^ c) * 0x100000001B3ULL;
+    return h;
+}
+
+// Spreads the bits so the low ones pick a slot; never 0, which marks an empty slot.
+std::uint64_t finishHash(std::uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    return h | 1;
+}
+
+std::uint64_t hashOf(std::string_view left, std::string_view right)
+{
+    return finishHash(hashOn(hashOn(kFnvStart, left), right));
+}
+
+// Adds h to a flat set kept at most half full, so a look-up is a probe or two.
+void addToFlatSet(std::vector<std::uint64_t>& slots, std::size_t& used, std::uint64_t h)
+{
+    if ((used + 1) * 2 > slots.size()) {
+        std::vector<std::uint64_t> old(std::max<std::size_t>(slots.size() * 2, 1 << 12), 0);
+        old.swap(slots);
+        used = 0;
+        for (const std::uint64_t o : old)
+            if (o != 0)
+                addToFlatSet(slots, used, o);
+    }
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = h & mask;
+    while (slots[at] != 0 && slots[at] != h)
+        at = (at + 1) & mask;
+    if (slots[at] == 0) {
+        slots[at] = h;
+        ++used;
+    }
+}
+
+bool inFlatSet(const std::vector<std::uint64_t>& slots, std::uint64_t h)
+{
+    if (slots.empty())
+        return false;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = h & mask; slots[at] != 0; at = (at + 1) & mask)
+        if (slots[at] == h)
+            return true;
+    return false;
+}
+
+std::uint64_t pairKey(std::uint32_t first, std::uint32_t second)
+{
+    return (std::uint64_t(first) << 32) | second;
+}
+
+}  // namespace
+
+void FileWords::build(std::string_view body, Encoding encoding, std::size_t bytes, std::size_t pairBytes,
+                      const std::function<bool(std::string_view line)>& isFull)
+{
+    enc_ = encoding;
+    // No more pairs than bytes: a table twice that size stays at most half full.
+    pairs_.assign(std::bit_ceil(2 * std::min(pairBytes, body.size()) + 2), PairSlot{});
+    pairFilter_.assign(kPairFilterBits / 64, 0);
+    bool afterCut = false;
+    std::size_t seen = 0;
+    lines::Reader reader(body, enc_);
+    for (lines::Line line; reader.next(line);) {
+        if ((seen += line.text.size()) > bytes)
+            break;
+        if (seen <= pairBytes)
+            collectPairs(line.content());
+        if (line.blank()) {
+            afterCut = false;
+            continue;
+        }
+        const std::string_view c = line.content();
+        const bool full = isFull(line.text);
+        std::size_t pos = 0;
+        while (pos < c.size()) {
+            std::size_t end = c.find(' ', pos);
+            if (end == std::string_view::npos)
+                end = c.size();
+            const bool edge = (pos == 0 && afterCut) || (end == c.size() && full);
+            if (!edge && end > pos)
+                addWord(c.substr(pos, end - pos));
+            pos = end + 1;
+        }
+        afterCut = full;
+    }
+
+}
+
+FileWords::PairSlot& FileWords::pairSlot(std::uint64_t hash)
+{
+    const std::uint32_t tag = std::uint32_t(hash >> 32) | 1;
+    const std::size_t bit = (hash >> 20) & (kPairFilterBits - 1);
+    pairFilter_[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    const std::size_t mask = pairs_.size() - 1;
+    std::size_t at = hash & mask;
+    while (pairs_[at].tag != 0 && pairs_[at].tag != tag)
+        at = (at + 1) & mask;
+    pairs_[at].tag = tag;
+    return pairs_[at];
+}
+
+// A token's word part, without the punctuation around it, and every stem of it.
+void FileWords::addWord(std::string_view token)
+{
+    std::size_t from = 0;
+    while (from < token.size() && !isWordChar(token.substr(from), enc_))
+        from += charLength(token, from, enc_);
+    std::size_t to = from;
+    std::uint64_t h = kFnvStart;
+    while (to < token.size() && isWordChar(token.substr(to), enc_)) {
+        const std::size_t n = charLength(token, to, enc_);
+        h = hashOn(h, token.substr(to, n));
+        addToFlatSet(stems_, stemsUsed_, finishHash(h));
+        to += n;
+    }
+    if (to > from)
+        addToFlatSet(words_, wordsUsed_, finishHash(h));
+}
+
+// Adjacent word characters inside a line, and word characters one blank apart.
+void FileWords::collectPairs(std::string_view c)
+{
+    std::uint32_t prev = 0;  // 0: none
+    bool blankBetween = false;
+    for (std::size_t at = 0; at < c.size();) {
+        const std::size_t n = charLength(c, at, enc_);
+        const std::string_view ch = c.substr(at, n);
+        at += n;
+        if (ch == " ") {
+            blankBetween = !blankBetween && prev != 0;
+            if (!blankBetween)
+                prev = 0;
+            continue;
+        }
+        if (!isWordChar(ch, enc_)) {
+            prev = 0;
+            blankBetween = false;
+            continue;
+        }
+        const std::uint32_t code = charCode(ch, 0, enc_);
+        if (prev != 0) {
+            PairSlot& slot = pairSlot(finishHash(pairKey(prev, code)));
+            std::uint16_t& count = blankBetween ? slot.across : slot.inside;
+            count += count < UINT16_MAX;
+        }
+        prev = code;
+        blankBetween = false;
+    }
+}
+
+bool FileWords::occursWhole(std::string_view left, std::string_view right) const
+{
+    return inFlatSet(words_, hashOf(left, right));
+}
+
+bool FileWords::stemOccurs(std::string_view left, std::string_view right) const
+{
+    return inFlatSet(stems_, hashOf(left, right));
+}
+
+FileWords::Pair FileWords::pairCounts(std::uint32_t first, std::uint32_t second) const
+{
+    if (pairs_.empty())
+        return {};
+    const std::uint64_t hash = finishHash(pairKey(first, second));
+    const std::size_t bit = (hash >> 20) & (kPairFilterBits - 1);
+    if ((pairFilter_[bit / 64] >> (bit % 64) & 1) == 0)
+        return {};
+    const std::uint32_t tag = std::uint32_t(hash >> 32) | 1;
+    const std::size_t mask = pairs_.size() - 1;
+    for (std::size_t at = hash & mask; pairs_[at].tag != 0; at = (at + 1) & mask)
+        if (pairs_[at].tag == tag)
+            return {pairs_[at].inside, pairs_[at].across};
+    return {};
+}
+
+std::size_t FileWords::memoryBytes() const
+{
+    return (words_.capacity() + stems_.capacity() + pairFilter_.capacity()) * sizeof(std::uint64_t)
+           + pairs_.capacity() * sizeof(PairSlot);
+}
+
+}  // namespace quill
