@@ -7,7 +7,7 @@
 
 #include "app/wordsource.h"
 #include "convert/convert.h"
-#include "convert/smart.h"
+#include "convert/textconvert.h"
 #include "files/fileio.h"
 
 #include <QMainWindow>

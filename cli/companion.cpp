@@ -3,7 +3,7 @@
 #include "cli/args.h"
 #include "convert/convert.h"
 #include "convert/hunspelldictionary.h"
-#include "convert/smart.h"
+#include "convert/textconvert.h"
 #include "files/encodedload.h"
 #include "files/fileio.h"
 #include "files/result.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "convert/encoding.h"
-#include "convert/smart.h"
+#include "convert/wrapstyle.h"
 
 #include <string_view>
 #include <vector>

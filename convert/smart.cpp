@@ -1,5 +1,4 @@
-// Cut-aware joining: each line break is decided from the file's wrap width and style, its
-// indents and, at cuts that dropped their blank, from Korean words.
+// Cut-aware joining: each line break gets its evidence record, and the rule tables decide it.
 #include "convert/smart.h"
 
 #include "convert/charclass.h"
@@ -18,8 +17,6 @@ namespace quill {
 namespace {
 
 using lines::Line;
-
-enum class Join { Paragraph, Space, Glue };
 
 const Tuning kTuning;
 
@@ -70,12 +67,71 @@ bool startsWithOneOf(std::string_view s, std::span<const std::string_view> list)
     return false;
 }
 
+// The character lists the evidence looks for, in both encodings.
+struct Marks {
+    std::span<const std::string_view> closingQuote, closing, startsClosing, sentenceEnd;
+};
+
+constexpr std::string_view kClosingQuoteUtf8[] = {"\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
+constexpr std::string_view kClosingQuoteCp949[] = {"\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
+constexpr std::string_view kClosingUtf8[] = {")", "]", "}", "\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
+constexpr std::string_view kClosingCp949[] = {")", "]", "}", "\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
+constexpr std::string_view kStartsClosingUtf8[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
+                                                   "\u201D", "\u2019", "\u300D", "\u300F", "\u2026"};
+constexpr std::string_view kStartsClosingCp949[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
+                                                    "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
+constexpr std::string_view kSentenceEndUtf8[] = {".", "?", "!", "\"", "'", "\u201D", "\u2019",
+                                                 "\u300D", "\u300F", "\u2026"};
+constexpr std::string_view kSentenceEndCp949[] = {".", "?", "!", "\"", "'", "\xA1\xB1", "\xA1\xAF",
+                                                  "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
+
+Marks marksFor(Encoding encoding)
+{
+    if (encoding == Encoding::Utf8)
+        return {kClosingQuoteUtf8, kClosingUtf8, kStartsClosingUtf8, kSentenceEndUtf8};
+    return {kClosingQuoteCp949, kClosingCp949, kStartsClosingCp949, kSentenceEndCp949};
+}
+
+bool endsWithAny(std::string_view s, const CharSet& set)
+{
+    // The last byte first: most lines end with none of the set.
+    for (const std::string& c : set)
+        if (!c.empty() && !s.empty() && s.back() == c.back() && s.ends_with(c))
+            return true;
+    return false;
+}
+
+bool startsWithAny(std::string_view s, const CharSet& set)
+{
+    for (const std::string& c : set)
+        if (!c.empty() && !s.empty() && s.front() == c.front() && s.starts_with(c))
+            return true;
+    return false;
+}
+
+class Joiner;
+
+// The word-level evidence, answered from the file's words and the dictionary.
+class CutWords final : public WordEvidence {
+public:
+    explicit CutWords(Joiner& joiner) : joiner_(joiner) {}
+
+protected:
+    bool whole(std::string_view left, std::string_view right) override;
+    bool stem(std::string_view left, std::string_view right) override;
+    bool knows(std::string_view left, std::string_view right) override;
+    std::pair<std::uint32_t, std::uint32_t> pairs(std::string_view left, std::string_view right) override;
+
+private:
+    Joiner& joiner_;
+};
+
 class Joiner {
 public:
     Joiner(std::string_view body, const Options& options, Encoding encoding, const WrapStyle& style,
-           const Dictionary* dictionary)
-        : body_(body), o_(options), enc_(encoding), st_(style), dict_(dictionary),
-          ends_(effectiveLineEnd(options)),
+           const Dictionary* dictionary, const std::function<void(const ExplainedBreak&)>* explain)
+        : body_(body), o_(options), enc_(encoding), st_(style), dict_(dictionary), explain_(explain),
+          marks_(marksFor(encoding)), ends_(effectiveLineEnd(options)),
           questionsLeft_(kTuning.dictionaryQuestions + body.size() / kTuning.bytesPerQuestion)
     {
     }
@@ -93,8 +149,10 @@ public:
         Line prev;
         bool havePrev = false;  // a text line came before
         std::size_t blanks = 0;
+        std::size_t number = 0;
         lines::Reader reader(body_, enc_);
         for (Line line; reader.next(line);) {
+            ++number;
             if (progress && size > 0) {
                 const int due = static_cast<int>(std::min<std::size_t>(reader.position() * total / size, total - 1));
                 for (; counter < due; progress(++counter, total)) {}
@@ -104,8 +162,8 @@ public:
                 continue;
             }
             Join join = Join::Paragraph;
-            if (havePrev && (blanks == 0 || (st_.doubleSpaced && blanks == 1)))
-                join = decide(prev, line);
+            if (havePrev)
+                join = decide(prev, line, blanks, number);
             blanks = 0;
             if (!havePrev || join == Join::Paragraph) {
                 if (havePrev) {
@@ -129,31 +187,104 @@ public:
         return out;
     }
 
+    // Whether the file uses left + right whole; whether some word of it starts so.
+    bool whole(std::string_view left, std::string_view right) { return fileWords().occursWhole(left, right); }
+    bool stem(std::string_view left, std::string_view right)
+    {
+        return fileWords().stemOccurs(left, right.substr(0, charLength(right, 0, enc_)));
+    }
+
+    std::pair<std::uint32_t, std::uint32_t> pairs(std::string_view left, std::string_view right)
+    {
+        const FileWords::Pair p = fileWords().pairCounts(charCode(left, lastCharStart(left, enc_), enc_),
+                                                         charCode(right, 0, enc_));
+        return {p.inside, p.across};
+    }
+
+    // The dictionary's answer. Each question costs microseconds: a file gets a number of
+    // them in proportion to its size, and longer pieces than any word are never asked.
+    bool knows(std::string_view left, std::string_view right)
+    {
+        if (!dict_ || left.size() + right.size() == 0 || left.size() + right.size() > kTuning.longestWordBytes)
+            return false;
+        wordKey_.assign(left);
+        wordKey_.append(right);
+        if (const auto hit = words_.find(wordKey_); hit != words_.end())
+            return hit->second;
+        if (questionsLeft_ == 0 || (asked_ >= kTuning.trialQuestions && known_ * kTuning.trialKnownShare < asked_))
+            return false;
+        --questionsLeft_;
+        const bool known = dict_->isWord(wordKey_, enc_);
+        ++asked_;
+        known_ += known;
+        if (words_.size() >= kTuning.cacheEntries)
+            words_.clear();  // a bounded cache: when full it starts again
+        words_.emplace(wordKey_, known);
+        return known;
+    }
+
 private:
     std::size_t len(std::string_view s) const { return lines::length(s, st_.unit, enc_); }
 
-    bool endsWithAny(std::string_view s, const CharSet& set) const
+    BreakEvidence evidence(const Line& a, const Line& b, std::size_t blanks) const
     {
-        // The last byte first: most lines end in none of the set.
-        for (const std::string& c : set)
-            if (!c.empty() && !s.empty() && s.back() == c.back() && s.ends_with(c))
-                return true;
-        return false;
+        BreakEvidence e;
+        // A word wrap may keep its blank past the width; a cut counts every byte.
+        const bool words = st_.kind == WrapKind::Words;
+        const std::string_view ca = a.text.substr(0, a.text.size() - a.trailBytes);
+        const std::string_view cb = b.text.substr(0, b.text.size() - b.trailBytes);
+        const std::string_view first = b.content();
+        e.lengthBefore = len(words ? ca : a.text);
+        e.lengthAfter = len(words ? cb : b.text);
+        e.nextChar = len(b.text.substr(0, charLength(b.text, 0, enc_)));
+        e.nextWord = len(first.substr(0, std::min(first.find(' '), first.size())));
+        e.blankLines = blanks;
+        e.indentAfter = b.leadBlanks;
+        e.oneAsciiBlankAfter = b.leadBytes == 1 && b.text[0] == ' ';
+        e.blankBefore = a.trailBytes > 0;
+        e.blankAfter = b.leadBytes > 0;
+        e.endsMark = endsWithAny(ca, ends_);
+        e.opensMark = startsWithAny(first, o_.lineStart);
+        e.endsSentence = endsWithOneOf(ca, marks_.sentenceEnd);
+        e.endsClosingQuote = endsWithOneOf(ca, marks_.closingQuote);
+        e.startsClosing = startsWithOneOf(b.text, marks_.startsClosing);
+        e.dialogue = dialogue_;
+        return e;
     }
 
-    bool startsWithAny(std::string_view s, const CharSet& set) const
+    Join decide(const Line& a, const Line& b, std::size_t blanks, std::size_t number)
     {
-        for (const std::string& c : set)
-            if (!c.empty() && !s.empty() && s.front() == c.front() && s.starts_with(c))
-                return true;
-        return false;
+        const BreakEvidence e = evidence(a, b, blanks);
+        BreakDecision d = decideBreak(e, st_);
+        if (d.rule != RuleId::WordLevel) {
+            if (explain_)
+                (*explain_)({number, a.text, b.text, e, d, nullptr});
+            return d.join;
+        }
+        CutWords w(*this);
+        wordEvidence(a.text, b.text, w);
+        d = decideWords(w);
+        if (explain_)
+            (*explain_)({number, a.text, b.text, e, d, &w});
+        return d.join;
     }
 
-    bool endsClosingQuote(std::string_view s) const
+    // The pieces on either side of a cut that dropped the blank it fell on.
+    void wordEvidence(std::string_view a, std::string_view b, WordEvidence& w) const
     {
-        static constexpr std::string_view kUtf8[] = {"\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
-        static constexpr std::string_view kCp949[] = {"\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
-        return endsWithOneOf(s, enc_ == Encoding::Utf8 ? std::span<const std::string_view>(kUtf8) : std::span<const std::string_view>(kCp949));
+        const std::size_t blank = a.rfind(' ');
+        w.left = a.substr(blank == std::string_view::npos ? 0 : blank + 1);
+        w.rightToken = b.substr(0, std::min(b.find(' '), b.size()));
+        w.right = wordPart(w.rightToken);
+        w.openStraightQuote = std::count(a.begin(), a.end(), '"') % 2 == 1;
+        w.rightIsWord = isWordChar(w.rightToken, enc_);
+        w.leftEndsWord = isWordChar(w.left.substr(lastCharStart(w.left, enc_)), enc_);
+        w.leftEndsClosing = endsWithOneOf(w.left, marks_.closing);
+        w.rightClosing = startsWithOneOf(w.rightToken, marks_.startsClosing);
+        w.rightParticle = isParticle(w.right);
+        w.rightLieul = startsWithLieul(w.right, enc_);
+        w.leftChars = lines::length(w.left, WidthUnit::Chars, enc_);
+        w.rightChars = lines::length(w.right, WidthUnit::Chars, enc_);
     }
 
     // The word at the start of s without what follows it: "피는," is "피는".
@@ -165,190 +296,16 @@ private:
         return s.substr(0, end);
     }
 
-    bool endsClosing(std::string_view s) const
-    {
-        static constexpr std::string_view kUtf8[] = {")", "]", "}", "\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
-        static constexpr std::string_view kCp949[] = {")", "]", "}", "\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
-        return endsWithOneOf(s, enc_ == Encoding::Utf8 ? std::span<const std::string_view>(kUtf8) : std::span<const std::string_view>(kCp949));
-    }
-
-    bool startsClosing(std::string_view s) const
-    {
-        static constexpr std::string_view kUtf8[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
-                                                     "\u201D", "\u2019", "\u300D", "\u300F", "\u2026"};
-        static constexpr std::string_view kCp949[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
-                                                      "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
-        return startsWithOneOf(s, enc_ == Encoding::Utf8 ? std::span<const std::string_view>(kUtf8) : std::span<const std::string_view>(kCp949));
-    }
-
-    bool endsSentence(std::string_view s) const
-    {
-        static constexpr std::string_view kUtf8[] = {".", "?", "!", "\"", "'", "\u201D", "\u2019",
-                                                     "\u300D", "\u300F", "\u2026"};
-        static constexpr std::string_view kCp949[] = {".", "?", "!", "\"", "'", "\xA1\xB1", "\xA1\xAF",
-                                                      "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
-        return endsWithOneOf(s, enc_ == Encoding::Utf8 ? std::span<const std::string_view>(kUtf8) : std::span<const std::string_view>(kCp949));
-    }
-
-    Join decide(const Line& a, const Line& b)
-    {
-        const std::size_t w = st_.width;
-        // A word wrap may keep its blank past the width; a cut counts every byte.
-        const bool words = st_.kind == WrapKind::Words;
-        const std::string_view ca = a.text.substr(0, a.text.size() - a.trailBytes);
-        const std::string_view cb = b.text.substr(0, b.text.size() - b.trailBytes);
-        const std::size_t lenA = len(words ? ca : a.text);
-        if (lenA > w || len(words ? cb : b.text) > w)
-            return Join::Paragraph;  // not wrapped: a title, a centred name
-        if (st_.indents && b.leadBlanks > 0) {
-            // A kept blank at a cut is one ASCII blank after a line of the full width: any
-            // shorter line would have taken the blank.
-            const bool blankAtCut = st_.kind == WrapKind::Cut && st_.cutKeepsBlanks && lenA == w
-                                    && b.leadBytes == 1 && b.text[0] == ' ' && a.trailBytes == 0;
-            if (blankAtCut && (st_.indentWidth >= 2 || st_.wideIndents || !endsWithAny(ca, ends_)))
-                return Join::Glue;
-            return Join::Paragraph;
-        }
-        if (st_.indents && st_.mixedIndents && b.leadBlanks == 0 && endsClosingQuote(ca))
-            return Join::Paragraph;
-
-        if (words) {
-            const std::string_view first = b.content();
-            const std::size_t word = len(first.substr(0, std::min(first.find(' '), first.size())));
-            if (lenA + 1 + word <= w)
-                return Join::Paragraph;
-            if (endsWithAny(ca, ends_) && startsWithAny(first, o_.lineStart))
-                return Join::Paragraph;
-            return Join::Space;
-        }
-
-        const std::size_t next = len(b.text.substr(0, charLength(b.text, 0, enc_)));
-        if (st_.cutKeepsBlanks) {
-            if (lenA + next <= w)
-                return Join::Paragraph;
-            // Inside a paragraph a blank follows a sentence's end, on one line or the other.
-            const bool blankAround = a.trailBytes > 0 || b.leadBytes > 0;
-            return !blankAround && !st_.indents && endsSentence(a.text) ? Join::Paragraph : Join::Glue;
-        }
-        // A dropped blank took one column that nothing shows.
-        if (lenA + 1 + next <= w)
-            return Join::Paragraph;
-        if (lenA + next <= w) {
-            if (startsClosing(b.text))
-                return Join::Glue;
-            return !st_.indents && endsWithAny(ca, ends_) ? Join::Paragraph : Join::Space;
-        }
-        if (a.trailBytes > 0 || b.leadBytes > 0)
-            return Join::Glue;
-        // A paragraph that opens a quotation ends where it closes: dialogue stands alone.
-        if (!st_.indents && endsSentence(a.text)
-            && (startsWithAny(b.text, o_.lineStart) || (dialogue_ && endsClosingQuote(a.text))))
-            return Join::Paragraph;
-        return blankAtDroppedCut(a.text, b.text) ? Join::Space : Join::Glue;
-    }
-
-    // A cut that dropped the blank it fell on looks like a cut inside a word: words decide.
-    bool blankAtDroppedCut(std::string_view a, std::string_view b)
-    {
-        const std::size_t leftStart = a.rfind(' ') == std::string_view::npos ? 0 : a.rfind(' ') + 1;
-        const std::string_view left = a.substr(leftStart);
-        std::string_view right = b.substr(0, std::min(b.find(' '), b.size()));
-        // Punctuation that closes what stands before it never follows a blank.
-        if (startsClosing(right))
-            return false;
-        // A straight quote closes when the line before has one open.
-        if (right.starts_with('"') && std::count(a.begin(), a.end(), '"') % 2 == 1)
-            return false;
-        if (!isWordChar(right, enc_))
-            return true;
-        if (!isWordChar(left.substr(lastCharStart(left, enc_)), enc_))
-            return !(endsClosing(left) && isParticle(wordPart(right)));  // "놈)이", "…"라고
-        right = wordPart(right);
-
-        // Each reading holds when all its words are words: one word, or two. A single
-        // character is nearly always some word to the dictionary, so it counts only when the
-        // file has it standing alone. The file's own evidence comes first: the dictionary is
-        // asked only where it does not decide.
-        const bool leftWhole = occursWhole(left);
-        const bool rightWhole = occursWhole(right);
-        const auto word = [&](std::string_view w, bool whole) {
-            return whole || (charLength(w, 0, enc_) < w.size() && knows(w));
-        };
-        const std::string_view rightFirst = right.substr(0, charLength(right, 0, enc_));
-        bool result;
-        if (occursWhole(left, right) || isParticle(right)) {
-            result = false;
-        } else if (startsWithLieul(right, enc_) && !rightWhole) {
-            result = false;
-        } else if (fileWords().stemOccurs(left, rightFirst) && !(leftWhole && rightWhole)) {
-            // The file's words that begin with the joined stem: "대강|이에서도" after "대강이가".
-            result = false;
-        } else {
-            const bool one = canAsk() && knows(std::string(left) + std::string(right));
-            const bool two = word(left, leftWhole) && word(right, rightWhole);
-            if (!one && knows(left) && knows(right)
-                && (leftWhole || rightWhole || (chars(left) == 1 && chars(right) >= 2))) {
-                // No word for the two together, a word on each side ("엉|하고", "찍|갈겼는데"):
-                // a single syllable counts here when the file uses a side whole or the other
-                // side is a longer word.
-                result = true;
-            } else if (one != two) {
-                result = two;
-            } else {
-                const auto [inside, across] = fileWords().pairCounts(charCode(left, lastCharStart(left, enc_), enc_),
-                                                                     charCode(rightFirst, 0, enc_));
-                if (inside > 2 * across)
-                    result = false;
-                else if (across > 2 * inside)
-                    result = true;
-                else if (two)
-                    result = leftWhole && rightWhole;
-                else  // neither: a long or half-known pair is two words, a short unknown one is cut
-                    result = chars(left) + chars(right) >= 6;
-            }
-        }
-        return result;
-    }
-
-    std::size_t chars(std::string_view s) const { return lines::length(s, WidthUnit::Chars, enc_); }
-
     bool isParticle(std::string_view word) const
     {
+        if (word.empty())
+            return false;
         for (const Particle& p : kParticles) {
             const std::string_view q = enc_ == Encoding::Utf8 ? p.utf8 : p.cp949;
             if (word.size() == q.size() && word.front() == q.front() && word == q)
                 return true;
         }
         return false;
-    }
-
-    bool canAsk() const { return dict_ != nullptr; }
-
-    // The dictionary's answer. Each question costs microseconds: a file gets a number of
-    // them in proportion to its size, and longer pieces than any word are never asked.
-    bool knows(std::string_view word)
-    {
-        if (!dict_ || word.empty() || word.size() > kTuning.longestWordBytes)
-            return false;
-        wordKey_.assign(word);
-        if (const auto hit = words_.find(wordKey_); hit != words_.end())
-            return hit->second;
-        if (questionsLeft_ == 0 || (asked_ >= kTuning.trialQuestions && known_ * kTuning.trialKnownShare < asked_))
-            return false;
-        --questionsLeft_;
-        const bool known = dict_->isWord(word, enc_);
-        ++asked_;
-        known_ += known;
-        remember(words_, wordKey_, known);
-        return known;
-    }
-
-    // A cache that stays within its bound: when full it starts again.
-    static void remember(std::unordered_map<std::string, bool>& cache, const std::string& key, bool value)
-    {
-        if (cache.size() >= kTuning.cacheEntries)
-            cache.clear();
-        cache.emplace(key, value);
     }
 
     const FileWords& fileWords()
@@ -359,12 +316,6 @@ private:
                              [this](std::string_view line) { return len(line) + 1 >= st_.width; });
         }
         return fileWords_;
-    }
-
-    // Words that stand whole between blanks somewhere in the file, away from any cut.
-    bool occursWhole(std::string_view left, std::string_view right = {})
-    {
-        return fileWords().occursWhole(left, right);
     }
 
     // Blanks as the rules leave them inside a line: runs halved (twice with mergeBlanks).
@@ -435,6 +386,8 @@ private:
     Encoding enc_;
     WrapStyle st_;
     const Dictionary* dict_;
+    const std::function<void(const ExplainedBreak&)>* explain_;
+    Marks marks_;
     CharSet ends_;
     std::string wordKey_;
     std::size_t questionsLeft_;
@@ -446,40 +399,43 @@ private:
     bool vocabularyBuilt_ = false;
 };
 
-}  // namespace
-
-Options optionsFor(const Options& options, const TextOptions& text, Encoding encoding)
+bool CutWords::whole(std::string_view left, std::string_view right)
 {
-    Options o = options;
-    if (encoding == Encoding::Utf8) {
-        o.lineEnd = text.lineEndUtf8;
-        o.lineStart = text.lineStartUtf8;
-        o.middleDot = std::string(kUtf8MiddleDot);
-    }
-    return o;
+    return joiner_.whole(left, right);
 }
 
-Conversion convertText(std::string_view source, const Options& options, const TextOptions& text,
-                       const ProgressFn& progress)
+bool CutWords::stem(std::string_view left, std::string_view right)
 {
-    const Encoding encoding = resolveEncoding(source, text.encoding);
-    if (encoding == Encoding::Cp949 && !text.smart)
-        return convert(source, options, progress);
+    return joiner_.stem(left, right);
+}
 
-    const bool bom = encoding == Encoding::Utf8 && hasUtf8Bom(source);
-    const std::string_view body = bom ? source.substr(kUtf8Bom.size()) : source;
-    const Options o = optionsFor(options, text, encoding);
-    Conversion c;
-    const WrapStyle style = text.smart ? estimateWrapStyle(body, encoding) : WrapStyle{};
-    if (style.kind == WrapKind::None) {
-        c = convert(body, o, progress);
-    } else {
-        c.refusal = check(body);
-        if (c.ok())
-            c.result = Joiner(body, o, encoding, style, text.dictionary).run(progress);
+bool CutWords::knows(std::string_view left, std::string_view right)
+{
+    return joiner_.knows(left, right);
+}
+
+std::pair<std::uint32_t, std::uint32_t> CutWords::pairs(std::string_view left, std::string_view right)
+{
+    return joiner_.pairs(left, right);
+}
+
+}  // namespace
+
+Conversion convertSmart(std::string_view body, const Options& options, Encoding encoding,
+                        const Dictionary* dictionary, const ProgressFn& progress, Explanation* explain)
+{
+    const WrapStyle style = estimateWrapStyle(body, encoding);
+    if (explain) {
+        explain->encoding = encoding;
+        explain->style = style;
     }
-    if (c.ok() && bom)
-        c.result.insert(0, kUtf8Bom);
+    if (style.kind == WrapKind::None)
+        return convert(body, options, progress);
+    Conversion c;
+    c.refusal = check(body);
+    if (c.ok())
+        c.result = Joiner(body, options, encoding, style, dictionary, explain && explain->onBreak ? &explain->onBreak : nullptr)
+                       .run(progress);
     return c;
 }
 

@@ -1,53 +1,42 @@
-// Conversion of novels in either encoding, with an optional cut-aware mode that decides each
-// line break from the file's own wrap width, indents and words instead of fixed character sets.
-// Plain C++.
+// The cut-aware mode: each line break decided from the file's own wrap width, indents and
+// words instead of fixed character sets, and every decision explained on request. Plain C++.
 #pragma once
 
-#include "convert/convert.h"
-#include "convert/dictionary.h"
-#include "convert/encoding.h"
+#include "convert/breakrules.h"
+#include "convert/textconvert.h"
+#include "convert/wrapstyle.h"
+
+#include <functional>
+#include <string_view>
 
 namespace quill {
 
-struct TextOptions {
-    Encoding encoding = Encoding::Cp949;  // Auto is resolved from the source's bytes
-    bool smart = false;
-    // Word knowledge for cuts that dropped their blank; without it only the file's own
-    // words and the particles decide.
-    const Dictionary* dictionary = nullptr;
-    // The character sets used for a UTF-8 text (Options holds the code page 949 ones).
-    CharSet lineEndUtf8 = defaultLineEndUtf8();
-    CharSet lineStartUtf8 = defaultLineStartUtf8();
+// One line break as the mode saw and decided it.
+struct ExplainedBreak {
+    std::size_t line = 0;          // the number of the line after the break, from 1
+    std::string_view before;       // the two lines, without their line breaks
+    std::string_view after;
+    BreakEvidence evidence;
+    BreakDecision decision;
+    const WordEvidence* words = nullptr;  // at a word-level decision
 };
 
-// As convert: code page 949 without the smart mode gives exactly convert's result. A UTF-8
-// text is converted with the UTF-8 character sets and middle dot, and keeps its byte-order
-// mark. The source is in the pane's form (CR LF breaks). In the smart mode the file's own
-// evidence decides the paragraphs, so mergeDoubleBreaks has no say there; blank lines end a
-// paragraph (two of them in a double-spaced file). A caller on the window's thread should
-// load the dictionary first (HunspellDictionary::load) where the wait can be shown.
-Conversion convertText(std::string_view source, const Options& options, const TextOptions& text,
-                       const ProgressFn& progress = {});
-
-// The options convert needs for a text in `encoding` (Cp949 or Utf8).
-Options optionsFor(const Options& options, const TextOptions& text, Encoding encoding);
-
-// How a file is wrapped, as the smart mode estimates it from its line lengths.
-enum class WrapKind { None, Words, Cut };
-enum class WidthUnit { Bytes, Columns, Chars };
-
-struct WrapStyle {
-    WrapKind kind = WrapKind::None;  // None: no clear width, the rules decide
-    WidthUnit unit = WidthUnit::Bytes;
-    std::size_t width = 0;
-    bool cutKeepsBlanks = true;  // a cut kept the blank it fell on
-    bool indents = false;        // paragraphs start indented
-    bool mixedIndents = false;   // more than one indent width: dialogue and narration differ
-    std::size_t indentWidth = 0; // the most common indent, in blanks
-    bool wideIndents = false;    // paragraphs start with full-width blanks, never ASCII ones
-    bool doubleSpaced = false;   // a blank line after every line
+struct Explanation {
+    Encoding encoding = Encoding::Cp949;
+    WrapStyle style;
+    // Called for each break of a text the mode joins, in order; never when the rules keep
+    // the file (style.kind None).
+    std::function<void(const ExplainedBreak&)> onBreak;
 };
 
-WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding);
+// The mode on a text without its byte-order mark, `options` already those of its encoding:
+// the rules' result where the file shows no clear wrap. convertText calls it.
+Conversion convertSmart(std::string_view body, const Options& options, Encoding encoding,
+                        const Dictionary* dictionary, const ProgressFn& progress = {},
+                        Explanation* explain = nullptr);
+
+// As convertText with the smart mode on, reporting the style and each break to `explain`.
+Conversion convertExplained(std::string_view source, const Options& options, const TextOptions& text,
+                            Explanation& explain);
 
 }  // namespace quill

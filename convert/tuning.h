@@ -25,6 +25,10 @@ struct Tuning {
     std::size_t longestWordBytes = 36;
     // Entries of the cache of dictionary answers; when full it starts again.
     std::size_t cacheEntries = 1 << 16;
+
+    // --- What is shown for review ------------------------------------------------------
+    // A decision whose rule is right less often than this is marked for a person to check.
+    float reviewBelow = 0.75f;
 };
 
 }  // namespace quill

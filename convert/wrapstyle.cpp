@@ -1,7 +1,7 @@
 // The wrap width and style of a file, from the distribution of its line lengths.
 #include "convert/charclass.h"
 #include "convert/lines.h"
-#include "convert/smart.h"
+#include "convert/wrapstyle.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "convert/convert.h"
-#include "convert/smart.h"
+#include "convert/textconvert.h"
 
 #include <QByteArray>
 

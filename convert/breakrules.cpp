@@ -1,0 +1,278 @@
+#include "convert/breakrules.h"
+
+#include <array>
+
+namespace quill {
+namespace {
+
+using R = RuleId;
+
+// Which wraps a line rule is tried on.
+enum class On { All, Words, CutKeep, CutDrop };
+
+struct LineRule {
+    RuleInfo info;
+    On on;
+    Join join;
+    bool (*holds)(const BreakEvidence&, const WrapStyle&);
+};
+
+// A kept blank at a cut is one ASCII blank after a line of the full width: any shorter line
+// would have taken the blank.
+bool keptBlankAtCut(const BreakEvidence& e, const WrapStyle& s)
+{
+    return s.kind == WrapKind::Cut && s.cutKeepsBlanks && e.lengthBefore == s.width && e.oneAsciiBlankAfter
+           && !e.blankBefore;
+}
+
+bool fitsShortByBlank(const BreakEvidence& e, const WrapStyle& s)
+{
+    return e.lengthBefore + e.nextChar <= s.width;
+}
+
+// In order; the first that holds decides. Confidences are the share of right decisions
+// where each rule decided on the development texts.
+const LineRule kLineRules[] = {
+    {{R::BlankLine, "blank-line", "A blank line (two in a double-spaced file) separates paragraphs.", 0.99f},
+     On::All, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) { return e.blankLines > 0 && !(s.doubleSpaced && e.blankLines == 1); }},
+    {{R::OverWidth, "over-width", "A line longer than the width was never wrapped: a title, a centred name.", 0.9f},
+     On::All, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore > s.width || e.lengthAfter > s.width; }},
+    {{R::KeptBlankAtCut, "kept-blank-at-cut",
+      "A full line before one ASCII blank is a cut that kept its blank, unless indents are one blank and the line ends a sentence.", 0.9f},
+     On::All, Join::Glue,
+     [](const BreakEvidence& e, const WrapStyle& s) {
+         return s.indents && e.indentAfter > 0 && keptBlankAtCut(e, s)
+                && (s.indentWidth >= 2 || s.wideIndents || !e.endsMark);
+     }},
+    {{R::Indent, "indent", "In a file that indents its paragraphs, an indented line starts one.", 0.97f},
+     On::All, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) { return s.indents && e.indentAfter > 0; }},
+    {{R::QuoteThenFlush, "quote-then-flush",
+      "Where narration and dialogue are indented differently, a flush line after a closing quote goes on after the quotation.", 0.8f},
+     On::All, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) {
+         return s.indents && s.mixedIndents && e.indentAfter == 0 && e.endsClosingQuote;
+     }},
+    {{R::WordFits, "word-fits", "The next line's first word would have fitted on this line: the writer ended it here.", 0.95f},
+     On::Words, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore + 1 + e.nextWord <= s.width; }},
+    {{R::SentenceThenOpening, "sentence-then-opening",
+      "A line that ends a sentence before one that opens a quotation or bracket ends a paragraph.", 0.85f},
+     On::Words, Join::Paragraph, [](const BreakEvidence& e, const WrapStyle&) { return e.endsMark && e.opensMark; }},
+    {{R::WordWrap, "word-wrap", "A full line of a word wrap goes on with the next word, one blank between.", 0.9f},
+     On::Words, Join::Space, [](const BreakEvidence&, const WrapStyle&) { return true; }},
+    {{R::CharFits, "char-fits", "The next character would have fitted on this line: the writer ended it here.", 0.95f},
+     On::CutKeep, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore + e.nextChar <= s.width; }},
+    {{R::SentenceWithoutBlank, "sentence-without-blank",
+      "Inside a paragraph a blank follows a sentence's end, on one line or the other; without one the paragraph ended.", 0.8f},
+     On::CutKeep, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) {
+         return !e.blankBefore && !e.blankAfter && !s.indents && e.endsSentence;
+     }},
+    {{R::CutKept, "cut-kept", "A cut that kept every byte is joined with nothing added.", 0.95f},
+     On::CutKeep, Join::Glue, [](const BreakEvidence&, const WrapStyle&) { return true; }},
+    {{R::CharAndBlankFit, "char-and-blank-fit",
+      "The next character and a blank before it would have fitted: the writer ended the line here.", 0.95f},
+     On::CutDrop, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore + 1 + e.nextChar <= s.width; }},
+    {{R::ClosingAfterShortLine, "closing-after-short-line",
+      "Punctuation that closes what stands before it never follows a blank.", 0.9f},
+     On::CutDrop, Join::Glue,
+     [](const BreakEvidence& e, const WrapStyle& s) { return fitsShortByBlank(e, s) && e.startsClosing; }},
+    {{R::ShortLineEndsSentence, "short-line-ends-sentence",
+      "A line one short of full that ends a sentence, in a file without indents, ends its paragraph.", 0.7f},
+     On::CutDrop, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) { return fitsShortByBlank(e, s) && !s.indents && e.endsMark; }},
+    {{R::ShortByBlank, "short-by-blank", "A line one short of full lost the blank the cut fell on.", 0.85f},
+     On::CutDrop, Join::Space, [](const BreakEvidence& e, const WrapStyle& s) { return fitsShortByBlank(e, s); }},
+    {{R::BlankAtCutEdge, "blank-at-cut-edge", "A blank on either side of a cut is the blank itself.", 0.95f},
+     On::CutDrop, Join::Glue, [](const BreakEvidence& e, const WrapStyle&) { return e.blankBefore || e.blankAfter; }},
+    {{R::DialogueEnds, "dialogue-ends",
+      "A paragraph that opens a quotation ends where it closes, and a sentence's end before an opening quote ends one: dialogue stands alone.", 0.8f},
+     On::CutDrop, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) {
+         return !s.indents && e.endsSentence && (e.opensMark || (e.dialogue && e.endsClosingQuote));
+     }},
+    {{R::WordLevel, "word-level", "A full line cut inside a word or at a dropped blank: the words decide.", 0},
+     On::CutDrop, Join::Glue, [](const BreakEvidence&, const WrapStyle&) { return true; }},
+};
+
+struct WordRule {
+    RuleInfo info;
+    Join join;
+    bool (*holds)(WordEvidence&);
+};
+
+const WordRule kWordRules[] = {
+    {{R::ClosingPunctuation, "closing-punctuation", "Punctuation that closes what stands before it never follows a blank.", 0.95f},
+     Join::Glue, [](WordEvidence& e) { return e.rightClosing; }},
+    {{R::ClosingStraightQuote, "closing-straight-quote", "A straight quote closes when the line before has one open.", 0.9f},
+     Join::Glue, [](WordEvidence& e) { return e.rightToken.starts_with('"') && e.openStraightQuote; }},
+    {{R::NoWordAfter, "no-word-after", "Before an opening mark or a symbol the blank stays.", 0.8f},
+     Join::Space, [](WordEvidence& e) { return !e.rightIsWord; }},
+    {{R::ParticleAfterClosing, "particle-after-closing", "A particle after a closing bracket or quote belongs to it: \"놈)이\".", 0.85f},
+     Join::Glue, [](WordEvidence& e) { return !e.leftEndsWord && e.leftEndsClosing && e.rightParticle; }},
+    {{R::NoWordBefore, "no-word-before", "After punctuation a word starts anew.", 0.8f},
+     Join::Space, [](WordEvidence& e) { return !e.leftEndsWord; }},
+    {{R::WholeInFile, "whole-in-file", "The file uses the two pieces together as one word elsewhere.", 0.95f},
+     Join::Glue, [](WordEvidence& e) { return e.joinedWhole(); }},
+    {{R::Particle, "particle", "A piece that is a particle or an ending continues the word before it.", 0.85f},
+     Join::Glue, [](WordEvidence& e) { return e.rightParticle; }},
+    {{R::LieulEnding, "lieul-ending",
+      "Korean words hardly ever start with ㄹ, endings often do (\"려니까\"): unless the file uses it whole, it continues.", 0.85f},
+     Join::Glue, [](WordEvidence& e) { return e.rightLieul && !e.rightWhole(); }},
+    {{R::StemInFile, "stem-in-file", "A word of the file begins with the joined stem: \"대강|이에서도\" after \"대강이가\".", 0.85f},
+     Join::Glue, [](WordEvidence& e) { return e.stemInFile() && !(e.leftWhole() && e.rightWhole()); }},
+    {{R::TwoDictionaryWords, "two-dictionary-words",
+      "No word for the two together and a word on each side, one used whole in the file or a syllable before a longer word.", 0.75f},
+     Join::Space,
+     [](WordEvidence& e) {
+         return !e.knowsJoined() && e.knowsLeft() && e.knowsRight()
+                && (e.leftWhole() || e.rightWhole() || (e.leftChars == 1 && e.rightChars >= 2));
+     }},
+    {{R::DictionaryOneWord, "dictionary-one-word", "The two together are a word and the two sides are not both words.", 0.85f},
+     Join::Glue, [](WordEvidence& e) { return e.knowsJoined() && !e.twoWords(); }},
+    {{R::TwoWords, "two-words", "Both sides are words and together they are none.", 0.8f},
+     Join::Space, [](WordEvidence& e) { return !e.knowsJoined() && e.twoWords(); }},
+    {{R::PairsInside, "pairs-inside", "The file writes the two characters at the cut together far more often than apart.", 0.75f},
+     Join::Glue, [](WordEvidence& e) { return e.pairsInside() > 2 * e.pairsAcross(); }},
+    {{R::PairsAcross, "pairs-across", "The file writes the two characters at the cut apart far more often than together.", 0.75f},
+     Join::Space, [](WordEvidence& e) { return e.pairsAcross() > 2 * e.pairsInside(); }},
+    {{R::BothWhole, "both-whole", "Both readings hold and the file uses each side whole.", 0.7f},
+     Join::Space, [](WordEvidence& e) { return e.twoWords() && e.leftWhole() && e.rightWhole(); }},
+    {{R::BothReadings, "both-readings", "Both readings hold: a cut inside one word is the likelier.", 0.65f},
+     Join::Glue, [](WordEvidence& e) { return e.twoWords(); }},
+    {{R::LongPair, "long-pair", "Neither reading holds: six characters or more are two words.", 0.6f},
+     Join::Space, [](WordEvidence& e) { return e.leftChars + e.rightChars >= 6; }},
+    {{R::ShortPair, "short-pair", "Neither reading holds: a short pair is one word cut.", 0.6f},
+     Join::Glue, [](WordEvidence&) { return true; }},
+};
+
+bool tried(On on, const WrapStyle& s)
+{
+    switch (on) {
+    case On::All:
+        return true;
+    case On::Words:
+        return s.kind == WrapKind::Words;
+    case On::CutKeep:
+        return s.kind == WrapKind::Cut && s.cutKeepsBlanks;
+    case On::CutDrop:
+        return s.kind == WrapKind::Cut && !s.cutKeepsBlanks;
+    }
+    return false;
+}
+
+const std::array<const RuleInfo*, std::size_t(R::Count)> kInfos = [] {
+    std::array<const RuleInfo*, std::size_t(R::Count)> infos{};
+    for (const LineRule& r : kLineRules)
+        infos[std::size_t(r.info.id)] = &r.info;
+    for (const WordRule& r : kWordRules)
+        infos[std::size_t(r.info.id)] = &r.info;
+    return infos;
+}();
+
+}  // namespace
+
+const RuleInfo& ruleInfo(RuleId id)
+{
+    return *kInfos[std::size_t(id)];
+}
+
+BreakDecision decideBreak(const BreakEvidence& e, const WrapStyle& style)
+{
+    for (const LineRule& r : kLineRules)
+        if (tried(r.on, style) && r.holds(e, style))
+            return {r.join, r.info.id, r.info.confidence};
+    return {Join::Paragraph, R::BlankLine, 0};
+}
+
+BreakDecision decideWords(WordEvidence& e)
+{
+    for (const WordRule& r : kWordRules)
+        if (r.holds(e))
+            return {r.join, r.info.id, r.info.confidence};
+    return {Join::Glue, R::ShortPair, 0};
+}
+
+bool WordEvidence::leftWhole()
+{
+    if (!asked_.leftWhole)
+        asked_.leftWhole = whole(left, {});
+    return *asked_.leftWhole;
+}
+
+bool WordEvidence::rightWhole()
+{
+    if (!asked_.rightWhole)
+        asked_.rightWhole = whole(right, {});
+    return *asked_.rightWhole;
+}
+
+bool WordEvidence::joinedWhole()
+{
+    if (!asked_.joinedWhole)
+        asked_.joinedWhole = whole(left, right);
+    return *asked_.joinedWhole;
+}
+
+bool WordEvidence::stemInFile()
+{
+    if (!asked_.stem)
+        asked_.stem = stem(left, right);
+    return *asked_.stem;
+}
+
+bool WordEvidence::knowsJoined()
+{
+    if (!asked_.knowsJoined)
+        asked_.knowsJoined = knows(left, right);
+    return *asked_.knowsJoined;
+}
+
+bool WordEvidence::knowsLeft()
+{
+    if (!asked_.knowsLeft)
+        asked_.knowsLeft = knows(left, {});
+    return *asked_.knowsLeft;
+}
+
+bool WordEvidence::knowsRight()
+{
+    if (!asked_.knowsRight)
+        asked_.knowsRight = knows(right, {});
+    return *asked_.knowsRight;
+}
+
+bool WordEvidence::twoWords()
+{
+    // A single character is nearly always some word to the dictionary, so it counts only
+    // when the file has it standing alone.
+    return (leftWhole() || (leftChars > 1 && knowsLeft())) && (rightWhole() || (rightChars > 1 && knowsRight()));
+}
+
+void WordEvidence::askPairs()
+{
+    if (!asked_.inside) {
+        const auto [inside, across] = pairs(left, right);
+        asked_.inside = inside;
+        asked_.across = across;
+    }
+}
+
+std::uint32_t WordEvidence::pairsInside()
+{
+    askPairs();
+    return *asked_.inside;
+}
+
+std::uint32_t WordEvidence::pairsAcross()
+{
+    askPairs();
+    return *asked_.across;
+}
+
+}  // namespace quill
