@@ -103,52 +103,52 @@ const LineRule kLineRules[] = {
 struct WordRule {
     RuleInfo info;
     Join join;
-    bool (*holds)(WordEvidence&);
+    bool (*holds)(WordEvidence&, const Tuning&);
 };
 
 const WordRule kWordRules[] = {
     {{R::ClosingPunctuation, "closing-punctuation", "Punctuation that closes what stands before it never follows a blank.", 0.95f},
-     Join::Glue, [](WordEvidence& e) { return e.rightClosing; }},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightClosing; }},
     {{R::ClosingStraightQuote, "closing-straight-quote", "A straight quote closes when the line before has one open.", 0.9f},
-     Join::Glue, [](WordEvidence& e) { return e.rightToken.starts_with('"') && e.openStraightQuote; }},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightToken.starts_with('"') && e.openStraightQuote; }},
     {{R::NoWordAfter, "no-word-after", "Before an opening mark or a symbol the blank stays.", 0.8f},
-     Join::Space, [](WordEvidence& e) { return !e.rightIsWord; }},
+     Join::Space, [](WordEvidence& e, const Tuning&) { return !e.rightIsWord; }},
     {{R::ParticleAfterClosing, "particle-after-closing", "A particle after a closing bracket or quote belongs to it: \"놈)이\".", 0.85f},
-     Join::Glue, [](WordEvidence& e) { return !e.leftEndsWord && e.leftEndsClosing && e.rightParticle; }},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return !e.leftEndsWord && e.leftEndsClosing && e.rightParticle; }},
     {{R::NoWordBefore, "no-word-before", "After punctuation a word starts anew.", 0.8f},
-     Join::Space, [](WordEvidence& e) { return !e.leftEndsWord; }},
+     Join::Space, [](WordEvidence& e, const Tuning&) { return !e.leftEndsWord; }},
     {{R::WholeInFile, "whole-in-file", "The file uses the two pieces together as one word elsewhere.", 0.95f},
-     Join::Glue, [](WordEvidence& e) { return e.joinedWhole(); }},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.joinedWhole(); }},
     {{R::Particle, "particle", "A piece that is a particle or an ending continues the word before it.", 0.85f},
-     Join::Glue, [](WordEvidence& e) { return e.rightParticle; }},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightParticle; }},
     {{R::LieulEnding, "lieul-ending",
       "Korean words hardly ever start with ㄹ, endings often do (\"려니까\"): unless the file uses it whole, it continues.", 0.85f},
-     Join::Glue, [](WordEvidence& e) { return e.rightLieul && !e.rightWhole(); }},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightLieul && !e.rightWhole(); }},
     {{R::StemInFile, "stem-in-file", "A word of the file begins with the joined stem: \"대강|이에서도\" after \"대강이가\".", 0.85f},
-     Join::Glue, [](WordEvidence& e) { return e.stemInFile() && !(e.leftWhole() && e.rightWhole()); }},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.stemInFile() && !(e.leftWhole() && e.rightWhole()); }},
     {{R::TwoDictionaryWords, "two-dictionary-words",
       "No word for the two together and a word on each side, one used whole in the file or a syllable before a longer word.", 0.75f},
      Join::Space,
-     [](WordEvidence& e) {
+     [](WordEvidence& e, const Tuning&) {
          return !e.knowsJoined() && e.knowsLeft() && e.knowsRight()
                 && (e.leftWhole() || e.rightWhole() || (e.leftChars == 1 && e.rightChars >= 2));
      }},
     {{R::DictionaryOneWord, "dictionary-one-word", "The two together are a word and the two sides are not both words.", 0.85f},
-     Join::Glue, [](WordEvidence& e) { return e.knowsJoined() && !e.twoWords(); }},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.knowsJoined() && !e.twoWords(); }},
     {{R::TwoWords, "two-words", "Both sides are words and together they are none.", 0.8f},
-     Join::Space, [](WordEvidence& e) { return !e.knowsJoined() && e.twoWords(); }},
+     Join::Space, [](WordEvidence& e, const Tuning&) { return !e.knowsJoined() && e.twoWords(); }},
     {{R::PairsInside, "pairs-inside", "The file writes the two characters at the cut together far more often than apart.", 0.75f},
-     Join::Glue, [](WordEvidence& e) { return e.pairsInside() > 2 * e.pairsAcross(); }},
+     Join::Glue, [](WordEvidence& e, const Tuning& t) { return e.pairsInside() > t.pairRatio * e.pairsAcross(); }},
     {{R::PairsAcross, "pairs-across", "The file writes the two characters at the cut apart far more often than together.", 0.75f},
-     Join::Space, [](WordEvidence& e) { return e.pairsAcross() > 2 * e.pairsInside(); }},
+     Join::Space, [](WordEvidence& e, const Tuning& t) { return e.pairsAcross() > t.pairRatio * e.pairsInside(); }},
     {{R::BothWhole, "both-whole", "Both readings hold and the file uses each side whole.", 0.7f},
-     Join::Space, [](WordEvidence& e) { return e.twoWords() && e.leftWhole() && e.rightWhole(); }},
+     Join::Space, [](WordEvidence& e, const Tuning&) { return e.twoWords() && e.leftWhole() && e.rightWhole(); }},
     {{R::BothReadings, "both-readings", "Both readings hold: a cut inside one word is the likelier.", 0.65f},
-     Join::Glue, [](WordEvidence& e) { return e.twoWords(); }},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.twoWords(); }},
     {{R::LongPair, "long-pair", "Neither reading holds: six characters or more are two words.", 0.6f},
-     Join::Space, [](WordEvidence& e) { return e.leftChars + e.rightChars >= 6; }},
+     Join::Space, [](WordEvidence& e, const Tuning& t) { return e.leftChars + e.rightChars >= t.longPairChars; }},
     {{R::ShortPair, "short-pair", "Neither reading holds: a short pair is one word cut.", 0.6f},
-     Join::Glue, [](WordEvidence&) { return true; }},
+     Join::Glue, [](WordEvidence&, const Tuning&) { return true; }},
 };
 
 bool tried(On on, const WrapStyle& s)
@@ -190,10 +190,10 @@ BreakDecision decideBreak(const BreakEvidence& e, const WrapStyle& style)
     return {Join::Paragraph, R::BlankLine, 0};
 }
 
-BreakDecision decideWords(WordEvidence& e)
+BreakDecision decideWords(WordEvidence& e, const Tuning& tuning)
 {
     for (const WordRule& r : kWordRules)
-        if (r.holds(e))
+        if (r.holds(e, tuning))
             return {r.join, r.info.id, r.info.confidence};
     return {Join::Glue, R::ShortPair, 0};
 }

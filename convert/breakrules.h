@@ -122,6 +122,6 @@ struct BreakDecision {
 // The line-level table: WordLevel when the words must decide.
 BreakDecision decideBreak(const BreakEvidence& e, const WrapStyle& style);
 // The word-level table.
-BreakDecision decideWords(WordEvidence& e);
+BreakDecision decideWords(WordEvidence& e, const Tuning& tuning);
 
 }  // namespace quill

@@ -263,7 +263,7 @@ private:
         }
         CutWords w(*this);
         wordEvidence(a.text, b.text, w);
-        d = decideWords(w);
+        d = decideWords(w, kTuning);
         if (explain_)
             (*explain_)({number, a.text, b.text, e, d, &w});
         return d.join;
@@ -313,7 +313,7 @@ private:
         if (!vocabularyBuilt_) {
             vocabularyBuilt_ = true;
             fileWords_.build(body_, enc_, kTuning.vocabularyBytes, kTuning.pairBytes,
-                             [this](std::string_view line) { return len(line) + 1 >= st_.width; });
+                             [this](std::string_view line) { return isFullLine(len(line), st_.width); });
         }
         return fileWords_;
     }

@@ -3,10 +3,54 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace quill {
 
 struct Tuning {
+    // --- The wrap estimate -------------------------------------------------------------
+    // Lines read for the estimate: a novel's start shows its wrap.
+    std::size_t sampleLines = 40000;
+    // Widths looked for, in the unit.
+    std::size_t minWidth = 8;
+    std::size_t maxWidth = 400;
+    // The width is the longest length that this many lines reach exactly, at least
+    // `widthMinLines` and `widthLinesPerMille` of all: a few long lines are titles.
+    std::size_t widthMinLines = 3;
+    std::size_t widthLinesPerMille = 10;
+    // Lines from this share of the width up to it are "near" it.
+    std::size_t nearPercent = 85;
+    // A wrapped file: at most one line in `overOneIn` over the width, and at least this share
+    // of its lines near it.
+    std::size_t overOneIn = 50;
+    std::size_t nearLinesPercent = 30;
+    // A unit is taken only when even fewer lines pass its width.
+    std::size_t overOneInForUnit = 200;
+    // A cut, not a word wrap: of the lines near the width, this share ends at it or up to two
+    // short (a two-byte character that did not fit, a dropped blank).
+    double cutShare = 0.75;
+    // Double spacing: this share of text lines followed by exactly one blank line.
+    std::size_t doubleSpacedPercent = 80;
+    // A line shorter than this share of the width ends a paragraph: the line after it shows
+    // how paragraphs start.
+    std::size_t shortLinePercent = 80;
+    // Indents: at least this many paragraph starts, half of them indented. An indent width
+    // (or ASCII blanks against full-width ones) counts when it has this share of them.
+    std::size_t indentMinStarts = 3;
+    std::size_t indentWidthPercent = 10;
+    // A cut keeps its blanks when one full line in `keptBlankOneIn` shows one at the cut, or
+    // at least `keptBlankMinCuts` do.
+    std::size_t keptBlankOneIn = 50;
+    std::size_t keptBlankMinCuts = 3;
+
+    // --- The word level ----------------------------------------------------------------
+    // The file writes the two characters at a cut together (apart) this many times more
+    // often than apart (together).
+    std::uint32_t pairRatio = 2;
+    // Where neither reading holds, this many characters or more are two words: right about
+    // seven times in ten on the story.
+    std::size_t longPairChars = 6;
+
     // --- What the mode may cost ---------------------------------------------------------
     // The file's own words are learnt from its start: a megabyte holds a novel's vocabulary.
     std::size_t vocabularyBytes = 1 << 20;

@@ -1,6 +1,7 @@
 // The wrap width and style of a file, from the distribution of its line lengths.
 #include "convert/charclass.h"
 #include "convert/lines.h"
+#include "convert/tuning.h"
 #include "convert/wrapstyle.h"
 
 #include <algorithm>
@@ -82,12 +83,11 @@ std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
 
 namespace {
 
-constexpr std::size_t kSampleLines = 40000;
-constexpr std::size_t kMaxWidth = 400;
+const Tuning kTuning;
+constexpr std::size_t kMaxWidth = Tuning{}.maxWidth;
 
 struct Estimate {
     std::size_t width = 0;
-    double score = 0;      // how sharp the upper edge is
     double cutShare = 0;   // of the lines near the width, those at it or one short
     bool wrapped = false;
     std::size_t over = 0;
@@ -100,8 +100,8 @@ Estimate estimate(const std::vector<std::size_t>& lengths)
     for (std::size_t len : lengths)
         ++count[std::min(len, kMaxWidth + 1)];
     const std::size_t n = lengths.size();
-    const std::size_t enough = std::max<std::size_t>(3, n / 100);
-    for (std::size_t w = kMaxWidth; w >= 8; --w) {
+    const std::size_t enough = std::max(kTuning.widthMinLines, n * kTuning.widthLinesPerMille / 1000);
+    for (std::size_t w = kMaxWidth; w >= kTuning.minWidth; --w) {
         if (count[w] >= enough) {
             e.width = w;
             break;
@@ -112,7 +112,7 @@ Estimate estimate(const std::vector<std::size_t>& lengths)
     std::size_t over = 0;
     for (std::size_t w = e.width + 1; w <= kMaxWidth + 1; ++w)
         over += count[w];
-    const std::size_t from = e.width * 85 / 100;
+    const std::size_t from = e.width * kTuning.nearPercent / 100;
     std::size_t near = 0;
     for (std::size_t w = from; w <= e.width; ++w)
         near += count[w];
@@ -120,9 +120,8 @@ Estimate estimate(const std::vector<std::size_t>& lengths)
     // up to two short of the width.
     const std::size_t edge = count[e.width] + count[e.width - 1] + count[e.width - 2];
     e.over = over;
-    e.wrapped = over * 50 <= n + 50 && near * 10 >= n * 3;
+    e.wrapped = over * kTuning.overOneIn <= n + kTuning.overOneIn && near * 100 >= n * kTuning.nearLinesPercent;
     e.cutShare = near ? double(edge) / double(near) : 0;
-    e.score = (double(edge) - 4.0 * double(over)) / double(n);
     return e;
 }
 
@@ -132,7 +131,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
 {
     WrapStyle style;
     const std::string_view bom = encoding == Encoding::Utf8 && hasUtf8Bom(source) ? kUtf8Bom : "";
-    std::vector<lines::Line> all = lines::split(source.substr(bom.size(), 80 * kSampleLines), encoding);
+    std::vector<lines::Line> all = lines::split(source.substr(bom.size(), 80 * kTuning.sampleLines), encoding);
     std::vector<lines::Line> text;
     for (const lines::Line& l : all)
         if (!l.blank())
@@ -152,7 +151,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
         for (const lines::Line& l : text)
             lengths.push_back(lines::length(l.text, unit, encoding));
         const Estimate e = estimate(lengths);
-        if (e.wrapped && e.over * 200 <= text.size() + 200) {
+        if (e.wrapped && e.over * kTuning.overOneInForUnit <= text.size() + kTuning.overOneInForUnit) {
             best = e;
             style.unit = unit;
             break;
@@ -161,7 +160,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
     if (!best.wrapped)
         return style;
     style.width = best.width;
-    style.kind = best.cutShare >= 0.75 ? WrapKind::Cut : WrapKind::Words;
+    style.kind = best.cutShare >= kTuning.cutShare ? WrapKind::Cut : WrapKind::Words;
     if (style.kind == WrapKind::Words) {
         // A blank kept at the wrap is no part of the width the words had to fit.
         std::vector<std::size_t> lengths;
@@ -182,7 +181,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
         if (all[i + 1].blank() && i + 2 < all.size() && !all[i + 2].blank())
             ++singleGaps;
     }
-    style.doubleSpaced = pairs > 0 && singleGaps * 10 >= pairs * 8;
+    style.doubleSpaced = pairs > 0 && singleGaps * 100 >= pairs * kTuning.doubleSpacedPercent;
 
     // Indents and blanks at cuts, judged on the lines that follow a clearly short line
     // (paragraph starts) and on those that follow a full one (continuations).
@@ -197,14 +196,14 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         const std::size_t len = lines::length(text[i].text, style.unit, encoding);
         const lines::Line& next = text[i + 1];
-        if (len * 100 < w * 80) {
+        if (len * 100 < w * kTuning.shortLinePercent) {
             ++afterShort;
             if (next.leadBlanks > 0) {
                 ++indentedAfterShort;
                 ++indentWidths[next.leadBlanks];
                 asciiIndents += next.text[0] == ' ' || next.text[0] == '\t';
             }
-        } else if (len + 1 >= w) {
+        } else if (isFullLine(len, w)) {
             ++full;
             // A cut falls on an ASCII blank; a full-width one at a line's start is an indent.
             if (text[i].trailBytes > 0)
@@ -213,7 +212,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
                 ++leadAtCut;
         }
     }
-    style.indents = afterShort >= 3 && indentedAfterShort * 2 >= afterShort;
+    style.indents = afterShort >= kTuning.indentMinStarts && indentedAfterShort * 2 >= afterShort;
     if (style.indents) {
         std::size_t most = 0;
         std::size_t widths = 0;
@@ -222,17 +221,18 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
                 most = count;
                 style.indentWidth = width;
             }
-            if (count * 10 >= indentedAfterShort)
+            if (count * 100 >= indentedAfterShort * kTuning.indentWidthPercent)
                 ++widths;
         }
         style.mixedIndents = widths > 1;
-        style.wideIndents = asciiIndents * 10 < indentedAfterShort;
+        style.wideIndents = asciiIndents * 100 < indentedAfterShort * kTuning.indentWidthPercent;
     }
     // Where paragraphs start with one ASCII blank, a line that starts so after a full one
     // may be either: only blanks kept at line ends tell.
     const bool oneBlankIndents = style.indents && style.indentWidth == 1 && !style.wideIndents;
     const std::size_t blankAtCut = trailAtCut + (oneBlankIndents ? 0 : leadAtCut);
-    style.cutKeepsBlanks = blankAtCut * 50 >= full + 50 || blankAtCut >= 3;
+    style.cutKeepsBlanks = blankAtCut * kTuning.keptBlankOneIn >= full + kTuning.keptBlankOneIn
+                           || blankAtCut >= kTuning.keptBlankMinCuts;
     return style;
 }
 

@@ -25,4 +25,11 @@ struct WrapStyle {
 
 WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding);
 
+// A line that reaches the wrap width, or falls one short of it (a character that did not fit,
+// a dropped blank): where it ends the wrap, not the writer, may have ended it.
+constexpr bool isFullLine(std::size_t length, std::size_t width)
+{
+    return length + 1 >= width;
+}
+
 }  // namespace quill
