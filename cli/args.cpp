@@ -128,6 +128,13 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
             args.smart = true;
             continue;
         }
+        if (name == "--explain") {
+            const std::string value = eq == std::string::npos ? "text" : arg.substr(eq + 1);
+            if (value != "text" && value != "tsv")
+                return UsageError{"the value of --explain is text or tsv, not " + shown(value)};
+            args.explain = value == "tsv" ? Explain::Tsv : Explain::Text;
+            continue;
+        }
         bool known = false;
         for (const Switch& s : kSwitches) {
             if (name == s.name) {
@@ -145,6 +152,8 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
         return UsageError{"no FILE given"};
     if (args.output && args.files.size() != 1)
         return UsageError{"option -o takes exactly one FILE"};
+    if (args.output && args.explain != Explain::Off)
+        return UsageError{"option --explain writes no result: leave out -o"};
     return args;
 }
 
@@ -175,6 +184,12 @@ std::string usageText()
         "                             indents and Korean words (for text cut at a fixed\n"
         "                             width, even inside words); a file with no clear\n"
         "                             width keeps the rules above\n"
+        "  --explain[=text|tsv]       write no result; print why --smart joins or breaks\n"
+        "                             each line: the wrap it found with the figures\n"
+        "                             behind it, then every line break with its decision,\n"
+        "                             the rule that decided it and how often that rule is\n"
+        "                             right (? marks the ones to check); tsv gives one\n"
+        "                             tab-separated row each, for scripts\n"
         "  --encoding=auto|cp949|utf-8\n"
         "                             the files' encoding; auto (the default) takes UTF-8\n"
         "                             for a file with the byte-order mark or valid UTF-8\n"

@@ -14,10 +14,14 @@ namespace cli {
 
 enum class Action { Convert, Help, Version };
 
+// --explain: why each line break was decided, instead of a result.
+enum class Explain { Off, Text, Tsv };
+
 struct Args {
     Action action = Action::Convert;
     quill::Options options;
     bool smart = false;                                // --smart
+    Explain explain = Explain::Off;                    // --explain[=text|tsv]
     quill::Encoding encoding = quill::Encoding::Auto;  // --encoding
     // The character sets for UTF-8 files; options holds the code page 949 ones.
     quill::CharSet lineEndUtf8 = quill::defaultLineEndUtf8();

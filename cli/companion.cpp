@@ -2,11 +2,13 @@
 
 #include "cli/args.h"
 #include "convert/convert.h"
+#include "convert/explain.h"
 #include "convert/hunspelldictionary.h"
 #include "convert/textconvert.h"
 #include "files/encodedload.h"
 #include "files/fileio.h"
 #include "files/result.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
 #include "resources/version.h"
@@ -36,6 +38,30 @@ const quill::Dictionary* dictionary(std::ostream& err)
     return korean;
 }
 
+// --explain: the mode's reasons for each break of one file, on standard output.
+bool explainOne(const std::string& name, std::string_view source, const Args& args,
+                quill::TextOptions options, std::ostream& out, std::ostream& err)
+{
+    options.smart = true;
+    if (!options.dictionary)
+        options.dictionary = dictionary(err);
+    if (args.files.size() > 1)
+        out << "== " << name << '\n';
+    const quill::Encoding encoding = quill::resolveEncoding(source, options.encoding);
+    const quill::Conversion c = quill::explainConversion(
+        source, args.options, options, args.explain == Explain::Tsv ? quill::ExplainFormat::Tsv : quill::ExplainFormat::Text,
+        [encoding](std::string_view piece) {
+            return encoding == quill::Encoding::Utf8 ? std::string(piece)
+                                                     : utf8(platform::fromCodePage(std::string(piece)));
+        },
+        [&out](std::string_view text) { out << text; });
+    if (!c.ok()) {
+        err << name << ": " << quill::refusalText(c.refusal) << '\n';
+        return false;
+    }
+    return true;
+}
+
 bool convertOne(const std::string& argument, const Args& args, std::ostream& out,
                 std::ostream& err)
 {
@@ -50,8 +76,10 @@ bool convertOne(const std::string& argument, const Args& args, std::ostream& out
         options.dictionary = args.smart ? dictionary(err) : nullptr;
         options.lineEndUtf8 = args.lineEndUtf8;
         options.lineStartUtf8 = args.lineStartUtf8;
-        const files::Result result = files::convertTextResult(
-            std::string_view(source.constData(), std::size_t(source.size())), args.options, options);
+        const std::string_view bytes(source.constData(), std::size_t(source.size()));
+        if (args.explain != Explain::Off)
+            return explainOne(name, bytes, args, options, out, err);
+        const files::Result result = files::convertTextResult(bytes, args.options, options);
         if (!result.ok()) {
             err << name << ": " << quill::refusalText(result.refusal) << '\n';
             return false;

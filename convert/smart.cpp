@@ -424,7 +424,7 @@ std::pair<std::uint32_t, std::uint32_t> CutWords::pairs(std::string_view left, s
 Conversion convertSmart(std::string_view body, const Options& options, Encoding encoding,
                         const Dictionary* dictionary, const ProgressFn& progress, Explanation* explain)
 {
-    const WrapStyle style = estimateWrapStyle(body, encoding);
+    const WrapStyle style = estimateWrapStyle(body, encoding, explain ? &explain->figures : nullptr);
     if (explain) {
         explain->encoding = encoding;
         explain->style = style;

@@ -24,6 +24,7 @@ struct ExplainedBreak {
 struct Explanation {
     Encoding encoding = Encoding::Cp949;
     WrapStyle style;
+    WrapFigures figures;
     // Called for each break of a text the mode joins, in order; never when the rules keep
     // the file (style.kind None).
     std::function<void(const ExplainedBreak&)> onBreak;

@@ -88,6 +88,8 @@ constexpr std::size_t kMaxWidth = Tuning{}.maxWidth;
 
 struct Estimate {
     std::size_t width = 0;
+    std::size_t atWidth = 0;
+    std::size_t near = 0;
     double cutShare = 0;   // of the lines near the width, those at it or one short
     bool wrapped = false;
     std::size_t over = 0;
@@ -120,6 +122,8 @@ Estimate estimate(const std::vector<std::size_t>& lengths)
     // up to two short of the width.
     const std::size_t edge = count[e.width] + count[e.width - 1] + count[e.width - 2];
     e.over = over;
+    e.atWidth = count[e.width];
+    e.near = near;
     e.wrapped = over * kTuning.overOneIn <= n + kTuning.overOneIn && near * 100 >= n * kTuning.nearLinesPercent;
     e.cutShare = near ? double(edge) / double(near) : 0;
     return e;
@@ -127,8 +131,11 @@ Estimate estimate(const std::vector<std::size_t>& lengths)
 
 }  // namespace
 
-WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
+WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigures* figures)
 {
+    WrapFigures scratch;
+    WrapFigures& f = figures ? *figures : scratch;
+    f = WrapFigures{};
     WrapStyle style;
     const std::string_view bom = encoding == Encoding::Utf8 && hasUtf8Bom(source) ? kUtf8Bom : "";
     std::vector<lines::Line> all = lines::split(source.substr(bom.size(), 80 * kTuning.sampleLines), encoding);
@@ -136,8 +143,11 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
     for (const lines::Line& l : all)
         if (!l.blank())
             text.push_back(l);
-    if (text.size() < 6)
+    f.textLines = text.size();
+    if (text.size() < 6) {
+        f.whyRules = "fewer than six text lines";
         return style;
+    }
 
     // Columns first (code page 949 bytes are columns); characters only when the others show
     // no edge at all.
@@ -151,14 +161,18 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
         for (const lines::Line& l : text)
             lengths.push_back(lines::length(l.text, unit, encoding));
         const Estimate e = estimate(lengths);
-        if (e.wrapped && e.over * kTuning.overOneInForUnit <= text.size() + kTuning.overOneInForUnit) {
+        const bool taken = e.wrapped && e.over * kTuning.overOneInForUnit <= text.size() + kTuning.overOneInForUnit;
+        f.units.push_back({unit, e.width, e.atWidth, e.near, e.over, e.cutShare, taken});
+        if (taken) {
             best = e;
             style.unit = unit;
             break;
         }
     }
-    if (!best.wrapped)
+    if (!best.wrapped) {
+        f.whyRules = "no hard wrap: in no unit do enough lines reach one width with few past it and many near it";
         return style;
+    }
     style.width = best.width;
     style.kind = best.cutShare >= kTuning.cutShare ? WrapKind::Cut : WrapKind::Words;
     if (style.kind == WrapKind::Words) {
@@ -167,8 +181,10 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
         for (const lines::Line& l : text)
             lengths.push_back(lines::length(l.text.substr(0, l.text.size() - l.trailBytes), style.unit, encoding));
         style.width = estimate(lengths).width;
-        if (style.width == 0)
+        if (style.width == 0) {
+            f.whyRules = "no width left once the blanks kept at line ends are left out";
             return WrapStyle{};
+        }
     }
 
     // Double spacing: nearly every text line followed by exactly one blank line.
@@ -181,6 +197,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
         if (all[i + 1].blank() && i + 2 < all.size() && !all[i + 2].blank())
             ++singleGaps;
     }
+    f.singleGaps = singleGaps;
     style.doubleSpaced = pairs > 0 && singleGaps * 100 >= pairs * kTuning.doubleSpacedPercent;
 
     // Indents and blanks at cuts, judged on the lines that follow a clearly short line
@@ -212,6 +229,9 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
                 ++leadAtCut;
         }
     }
+    f.paragraphStarts = afterShort;
+    f.indentedStarts = indentedAfterShort;
+    f.fullLines = full;
     style.indents = afterShort >= kTuning.indentMinStarts && indentedAfterShort * 2 >= afterShort;
     if (style.indents) {
         std::size_t most = 0;
@@ -231,6 +251,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding)
     // may be either: only blanks kept at line ends tell.
     const bool oneBlankIndents = style.indents && style.indentWidth == 1 && !style.wideIndents;
     const std::size_t blankAtCut = trailAtCut + (oneBlankIndents ? 0 : leadAtCut);
+    f.blanksAtCuts = blankAtCut;
     style.cutKeepsBlanks = blankAtCut * kTuning.keptBlankOneIn >= full + kTuning.keptBlankOneIn
                            || blankAtCut >= kTuning.keptBlankMinCuts;
     return style;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace quill {
 
@@ -23,7 +24,28 @@ struct WrapStyle {
     bool doubleSpaced = false;   // a blank line after every line
 };
 
-WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding);
+// The figures behind an estimate, for --explain.
+struct WrapFigures {
+    std::size_t textLines = 0;  // text lines read
+    struct Unit {
+        WidthUnit unit;
+        std::size_t width = 0;    // the longest length enough lines reach; 0 for none
+        std::size_t atWidth = 0;  // lines of exactly that length
+        std::size_t near = 0;     // lines from the near share of the width up to it
+        std::size_t over = 0;     // lines longer
+        double cutShare = 0;      // of the near ones, those at the width or up to two short
+        bool taken = false;
+    };
+    std::vector<Unit> units;        // each unit tried, in order
+    std::size_t paragraphStarts = 0;  // lines after a clearly short line
+    std::size_t indentedStarts = 0;   // of those, the indented ones
+    std::size_t fullLines = 0;
+    std::size_t blanksAtCuts = 0;     // full lines with a blank kept at the cut
+    std::size_t singleGaps = 0;       // text lines followed by exactly one blank line
+    std::string_view whyRules;        // empty when the mode decides; why the rules keep the file
+};
+
+WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigures* figures = nullptr);
 
 // A line that reaches the wrap width, or falls one short of it (a character that did not fit,
 // a dropped blank): where it ends the wrap, not the writer, may have ended it.

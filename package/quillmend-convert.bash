@@ -19,6 +19,13 @@ _quillmend_convert()
             COMPREPLY=($(compgen -W "auto cp949 utf-8" -- "$cur"))
             return
             ;;
+        --explain)
+            # Its value only ever follows "="; after a blank comes a file.
+            if $split; then
+                COMPREPLY=($(compgen -W "text tsv" -- "$cur"))
+                return
+            fi
+            ;;
     esac
     $split && return
 
@@ -33,7 +40,7 @@ _quillmend_convert()
     if [[ $cur == -* ]]; then
         local options="-o --output= --line-end= --line-start=
             --no-merge-double-breaks --no-merge-blanks --single-breaks --no-digit-line-ends
-            --mark-joins --keep-indent --keep-trailing-blanks --smart --encoding= -h --help
+            --mark-joins --keep-indent --keep-trailing-blanks --smart --explain --explain= --encoding= -h --help
             --version"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

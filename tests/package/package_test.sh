@@ -144,6 +144,8 @@ quillmend-convert --line-e|--line-end=
 quillmend-convert --line-end=|
 quillmend-convert --encoding=|auto cp949 utf-8
 quillmend-convert --encoding u|utf-8
+quillmend-convert --explain=|text tsv
+quillmend-convert --explain n|novel.txt
 quillmend-convert --line-start |
 quillmend-convert |chapters novel.txt
 quillmend-convert --mark-joins n|novel.txt

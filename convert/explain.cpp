@@ -1,0 +1,229 @@
+#include "convert/explain.h"
+
+#include "convert/charclass.h"
+
+#include <array>
+#include <cstdio>
+
+namespace quill {
+namespace {
+
+constexpr std::size_t kShownChars = 12;  // of each line end
+
+std::string_view unitName(WidthUnit u)
+{
+    return u == WidthUnit::Bytes ? "bytes" : u == WidthUnit::Columns ? "columns" : "characters";
+}
+
+std::string_view kindName(const WrapStyle& s)
+{
+    if (s.kind == WrapKind::None)
+        return "none";
+    if (s.kind == WrapKind::Words)
+        return "words";
+    return s.cutKeepsBlanks ? "cut-keep" : "cut-drop";
+}
+
+std::string_view joinName(Join j)
+{
+    return j == Join::Paragraph ? "paragraph" : j == Join::Space ? "space" : "glue";
+}
+
+std::string number(double v, int decimals)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+    return buffer;
+}
+
+// The last (first) characters of a line, tabs shown as blanks so a row stays one row.
+std::string lineEnd(std::string_view line, Encoding encoding, bool last)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < line.size(); at += charLength(line, at, encoding)) {
+        starts.push_back(at);
+        if (!last && starts.size() > kShownChars)
+            break;
+    }
+    std::string_view piece = line;
+    if (last && starts.size() > kShownChars)
+        piece = line.substr(starts[starts.size() - kShownChars]);
+    else if (!last && starts.size() > kShownChars)
+        piece = line.substr(0, starts[kShownChars]);
+    std::string out(piece);
+    for (char& c : out)
+        if (c == '\t')
+            c = ' ';
+    return out;
+}
+
+std::string yesNo(const std::optional<bool>& v)
+{
+    return !v ? "-" : *v ? "yes" : "no";
+}
+
+// What the word level asked, as key=value pairs; "-" for what it never needed.
+std::string wordsAsked(const WordEvidence& w, const std::function<std::string(std::string_view)>& toUtf8)
+{
+    const WordEvidence::Asked& a = w.asked();
+    std::string s = "left=" + toUtf8(w.left) + " right=" + toUtf8(w.right);
+    s += " file:joined=" + yesNo(a.joinedWhole) + ",left=" + yesNo(a.leftWhole) + ",right=" + yesNo(a.rightWhole)
+         + ",stem=" + yesNo(a.stem);
+    s += " dictionary:joined=" + yesNo(a.knowsJoined) + ",left=" + yesNo(a.knowsLeft) + ",right=" + yesNo(a.knowsRight);
+    if (a.inside)
+        s += " pairs:together=" + std::to_string(*a.inside) + ",apart=" + std::to_string(*a.across);
+    return s;
+}
+
+class Writer {
+public:
+    Writer(ExplainFormat format, Encoding encoding, const std::function<std::string(std::string_view)>& toUtf8,
+           const std::function<void(std::string_view)>& write)
+        : format_(format), encoding_(encoding), toUtf8_(toUtf8), write_(write)
+    {
+    }
+
+    void style(const WrapStyle& s, const WrapFigures& f)
+    {
+        if (format_ == ExplainFormat::Tsv) {
+            write_("#record\tline\tdecision\trule\tconfidence\treview\tbefore\tafter\twords\n");
+            row("kind", kindName(s));
+            row("encoding", encoding_ == Encoding::Utf8 ? "utf-8" : "cp949");
+            row("unit", unitName(s.unit));
+            row("width", std::to_string(s.width));
+            row("indents", s.indents ? std::to_string(s.indentWidth) : "0");
+            row("mixed-indents", s.mixedIndents ? "1" : "0");
+            row("wide-indents", s.wideIndents ? "1" : "0");
+            row("double-spaced", s.doubleSpaced ? "1" : "0");
+            row("text-lines", std::to_string(f.textLines));
+            for (const WrapFigures::Unit& u : f.units)
+                row("unit-tried", std::string(unitName(u.unit)) + "\t" + std::to_string(u.width) + "\t"
+                                      + std::to_string(u.atWidth) + "\t" + std::to_string(u.near) + "\t"
+                                      + std::to_string(u.over) + "\t" + number(u.cutShare, 2) + "\t"
+                                      + (u.taken ? "taken" : "passed"));
+            row("paragraph-starts", std::to_string(f.paragraphStarts) + "\t" + std::to_string(f.indentedStarts));
+            row("blanks-at-cuts", std::to_string(f.blanksAtCuts) + "\t" + std::to_string(f.fullLines));
+            row("single-gaps", std::to_string(f.singleGaps));
+            if (!f.whyRules.empty())
+                row("rules-kept", f.whyRules);
+            return;
+        }
+        std::string t = "Wrap: ";
+        if (s.kind == WrapKind::None) {
+            t += "none found, so the window's rules decide every break (" + std::string(f.whyRules) + ").\n";
+        } else {
+            t += s.kind == WrapKind::Words ? "a word wrap" : s.cutKeepsBlanks ? "a cut that kept every byte"
+                                                                              : "a cut that dropped the blank it fell on";
+            t += " at " + std::to_string(s.width) + " " + std::string(unitName(s.unit)) + ".\n";
+        }
+        t += "  " + std::to_string(f.textLines) + " text lines read.\n";
+        for (const WrapFigures::Unit& u : f.units) {
+            t += "  In " + std::string(unitName(u.unit)) + ": ";
+            if (u.width == 0) {
+                t += "no length that enough lines reach.\n";
+                continue;
+            }
+            t += std::to_string(u.atWidth) + " lines end at " + std::to_string(u.width) + ", " + std::to_string(u.near)
+                 + " near it, " + std::to_string(u.over) + " past it; " + number(u.cutShare * 100, 0)
+                 + "% of the near ones end at it or up to two short" + (u.taken ? " (taken).\n" : " (not taken).\n");
+        }
+        if (s.kind != WrapKind::None) {
+            t += "  Paragraph starts (lines after a clearly short one): " + std::to_string(f.paragraphStarts) + ", "
+                 + std::to_string(f.indentedStarts) + " indented";
+            if (s.indents)
+                t += std::string(": paragraphs start indented by ") + (s.wideIndents ? "full-width blanks" : "blanks")
+                     + ", mostly " + std::to_string(s.indentWidth) + (s.mixedIndents ? ", more than one width" : "");
+            t += ".\n  Full lines: " + std::to_string(f.fullLines) + ", " + std::to_string(f.blanksAtCuts)
+                 + " with a blank kept at the cut.\n";
+            t += "  Spacing: " + std::string(s.doubleSpaced ? "double" : "single") + " ("
+                 + std::to_string(f.singleGaps) + " text lines followed by one blank line).\n";
+            t += "\nline  decision   rule                      confidence  line end | next line\n";
+        }
+        write_(t);
+    }
+
+    void breakRow(const ExplainedBreak& b)
+    {
+        const RuleInfo& rule = ruleInfo(b.decision.rule);
+        const bool review = b.decision.uncertain(tuning_);
+        ++breaks_;
+        reviews_ += review;
+        ++byRule_[std::size_t(b.decision.rule)];
+        const std::string before = toUtf8_(lineEnd(b.before, encoding_, true));
+        const std::string after = toUtf8_(lineEnd(b.after, encoding_, false));
+        if (format_ == ExplainFormat::Tsv) {
+            write_("break\t" + std::to_string(b.line) + "\t" + std::string(joinName(b.decision.join)) + "\t"
+                   + std::string(rule.name) + "\t" + number(b.decision.confidence, 2) + "\t" + (review ? "1" : "0")
+                   + "\t" + before + "\t" + after + "\t" + (b.words ? wordsAsked(*b.words, toUtf8_) : "") + "\n");
+            return;
+        }
+        std::string t = std::to_string(b.line);
+        t.resize(std::max<std::size_t>(t.size(), 5), ' ');
+        t += review ? "? " : "  ";
+        std::string d(joinName(b.decision.join));
+        d.resize(11, ' ');
+        std::string r(rule.name);
+        r.resize(std::max<std::size_t>(r.size() + 1, 26), ' ');
+        t += d + r + number(b.decision.confidence, 2) + "        " + before + " | " + after + "\n";
+        if (b.words)
+            t += "      " + wordsAsked(*b.words, toUtf8_) + "\n";
+        write_(t);
+    }
+
+    void summary()
+    {
+        if (format_ == ExplainFormat::Tsv || breaks_ == 0)
+            return;
+        std::string t = "\n" + std::to_string(breaks_) + " line breaks, " + std::to_string(reviews_)
+                        + " marked ? for review (rules right less than " + number(tuning_.reviewBelow * 100, 0)
+                        + "% of the time).\nBy rule:\n";
+        for (std::size_t i = 0; i < byRule_.size(); ++i) {
+            if (byRule_[i] == 0)
+                continue;
+            const RuleInfo& rule = ruleInfo(RuleId(i));
+            t += "  " + std::string(rule.name) + ": " + std::to_string(byRule_[i]) + ". " + std::string(rule.why) + "\n";
+        }
+        write_(t);
+    }
+
+private:
+    void row(std::string_view key, std::string_view value)
+    {
+        write_("style\t" + std::string(key) + "\t" + std::string(value) + "\n");
+    }
+
+    ExplainFormat format_;
+    Encoding encoding_;
+    const std::function<std::string(std::string_view)>& toUtf8_;
+    const std::function<void(std::string_view)>& write_;
+    Tuning tuning_;
+    std::size_t breaks_ = 0;
+    std::size_t reviews_ = 0;
+    std::array<std::size_t, std::size_t(RuleId::Count)> byRule_{};
+};
+
+}  // namespace
+
+Conversion explainConversion(std::string_view source, const Options& options, const TextOptions& text,
+                             ExplainFormat format, const std::function<std::string(std::string_view)>& toUtf8,
+                             const std::function<void(std::string_view)>& write)
+{
+    Explanation explain;
+    std::optional<Writer> writer;
+    bool styled = false;
+    explain.onBreak = [&](const ExplainedBreak& b) {
+        if (!styled) {
+            styled = true;
+            writer->style(explain.style, explain.figures);
+        }
+        writer->breakRow(b);
+    };
+    writer.emplace(format, resolveEncoding(source, text.encoding), toUtf8, write);
+    Conversion c = convertExplained(source, options, text, explain);
+    if (!styled)
+        writer->style(explain.style, explain.figures);
+    writer->summary();
+    return c;
+}
+
+}  // namespace quill

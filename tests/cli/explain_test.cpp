@@ -1,0 +1,123 @@
+// quillmend-convert --explain: the wrap it found and every break's decision and rule, as text
+// for a person and as rows for scripts, and no result written.
+#include "cli/args.h"
+#include "cli/companion.h"
+#include "tests/support/cutfile.h"
+#include "tests/support/testfiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+using testsupport::writeBytes;
+
+TEST(ParseArgs, ExplainFormsAndErrors)
+{
+    const auto text = std::get<cli::Args>(cli::parseArgs({"--explain", "a.txt"}));
+    EXPECT_EQ(text.explain, cli::Explain::Text);
+    EXPECT_EQ(std::get<cli::Args>(cli::parseArgs({"--explain=tsv", "a.txt"})).explain, cli::Explain::Tsv);
+    EXPECT_EQ(std::get<cli::Args>(cli::parseArgs({"a.txt"})).explain, cli::Explain::Off);
+    EXPECT_TRUE(std::holds_alternative<cli::UsageError>(cli::parseArgs({"--explain=json", "a.txt"})));
+    EXPECT_TRUE(std::holds_alternative<cli::UsageError>(cli::parseArgs({"--explain", "-o", "x", "a.txt"})));
+    EXPECT_NE(cli::usageText().find("--explain"), std::string::npos);
+}
+
+class Explain : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+    int run(const std::vector<std::string>& arguments)
+    {
+        std::ostringstream o;
+        std::ostringstream e;
+        const int status = cli::runCompanion(arguments, o, e);
+        out = o.str();
+        err = e.str();
+        return status;
+    }
+    // The rows of one record kind, split at tabs.
+    std::vector<std::vector<std::string>> rows(const std::string& kind) const
+    {
+        std::vector<std::vector<std::string>> found;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> cells;
+            std::istringstream split(line);
+            for (std::string cell; std::getline(split, cell, '\t');)
+                cells.push_back(cell);
+            if (line.ends_with('\t'))
+                cells.emplace_back();  // an empty last cell
+            if (!cells.empty() && cells[0] == kind)
+                found.push_back(cells);
+        }
+        return found;
+    }
+    QTemporaryDir dir;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(Explain, RowsNameTheWrapAndDecideEveryBreakAsTheConversionDoes)
+{
+    writeBytes(dir.filePath("cut.txt"), QByteArray(testsupport::kCutDropped.data(), qsizetype(testsupport::kCutDropped.size())));
+    ASSERT_EQ(run({"--explain=tsv", path("cut.txt")}), cli::kAllWritten) << err;
+    EXPECT_FALSE(QFile::exists(dir.filePath("[S]cut.txt")));
+
+    std::map<std::string, std::string> style;
+    for (const auto& r : rows("style"))
+        style[r.at(1)] = r.at(2);
+    EXPECT_EQ(style["kind"], "cut-drop");
+    EXPECT_EQ(style["unit"], "columns");
+    EXPECT_EQ(style["width"], "20");
+
+    // One row for each of the nine breaks, with its decision, rule, confidence and the two
+    // line ends; the paragraphs they make are those of the conversion.
+    const auto breaks = rows("break");
+    ASSERT_EQ(breaks.size(), 9u) << out;
+    int paragraphs = 1;
+    for (const auto& b : breaks) {
+        ASSERT_GE(b.size(), 9u);
+        EXPECT_TRUE(b[2] == "paragraph" || b[2] == "space" || b[2] == "glue") << b[2];
+        EXPECT_FALSE(b[3].empty());
+        EXPECT_GT(std::stod(b[4]), 0.0);
+        paragraphs += b[2] == "paragraph";
+        if (b[6] == "그는 한참 조용히 살") {
+            EXPECT_EQ(b[1], "5");
+            EXPECT_EQ(b[7], "피는 척했다. 그날 밤");
+            EXPECT_EQ(b[2], "glue");
+            EXPECT_NE(b[8].find("left=살 right=피는"), std::string::npos) << b[8];
+        }
+    }
+    EXPECT_EQ(paragraphs, 3);
+
+    ASSERT_EQ(run({"--smart", "-o", "-", path("cut.txt")}), cli::kAllWritten) << err;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 * paragraphs - 1) << out;
+}
+
+TEST_F(Explain, TextSaysWhyForAPerson)
+{
+    writeBytes(dir.filePath("cut.txt"), QByteArray(testsupport::kCutDropped.data(), qsizetype(testsupport::kCutDropped.size())));
+    ASSERT_EQ(run({"--explain", path("cut.txt")}), cli::kAllWritten) << err;
+    EXPECT_NE(out.find("a cut that dropped the blank it fell on at 20 columns"), std::string::npos) << out;
+    EXPECT_NE(out.find("그는 한참 조용히 살 | 피는 척했다. 그날 밤"), std::string::npos) << out;
+    EXPECT_NE(out.find("9 line breaks"), std::string::npos) << out;
+}
+
+TEST_F(Explain, AFileWithoutAWrapSaysTheRulesDecide)
+{
+    writeBytes(dir.filePath("flat.txt"), "\xEA\xB0\x80.\r\n\xEB\x82\x98\r\n\xEB\x8B\xA4\r\n");
+    ASSERT_EQ(run({"--explain=tsv", path("flat.txt")}), cli::kAllWritten) << err;
+    std::map<std::string, std::string> style;
+    for (const auto& r : rows("style"))
+        style[r.at(1)] = r.at(2);
+    EXPECT_EQ(style["kind"], "none");
+    EXPECT_FALSE(style["rules-kept"].empty());
+    EXPECT_TRUE(rows("break").empty());
+}
+
+}  // namespace
