@@ -30,8 +30,10 @@ bool fitsShortByBlank(const BreakEvidence& e, const WrapStyle& s)
     return e.lengthBefore + e.nextChar <= s.width;
 }
 
-// In order; the first that holds decides. Confidences are the share of right decisions
-// where each rule decided on the development texts.
+// In order; the first that holds decides. A confidence is the share of right decisions
+// where the rule decided, as quillmend-rulebench counts them on the sample story at every
+// width from 56 to 90 in both encodings; for the rules the story never reaches
+// (blank-line, over-width, closing-after-short-line, blank-at-cut-edge) a cautious guess.
 const LineRule kLineRules[] = {
     {{R::BlankLine, "blank-line", "A blank line (two in a double-spaced file) separates paragraphs.", 0.99f},
      On::All, Join::Paragraph,
@@ -40,42 +42,42 @@ const LineRule kLineRules[] = {
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore > s.width || e.lengthAfter > s.width; }},
     {{R::KeptBlankAtCut, "kept-blank-at-cut",
-      "A full line before one ASCII blank is a cut that kept its blank, unless indents are one blank and the line ends a sentence.", 0.9f},
+      "A full line before one ASCII blank is a cut that kept its blank, unless indents are one blank and the line ends a sentence.", 0.99f},
      On::All, Join::Glue,
      [](const BreakEvidence& e, const WrapStyle& s) {
          return s.indents && e.indentAfter > 0 && keptBlankAtCut(e, s)
                 && (s.indentWidth >= 2 || s.wideIndents || !e.endsMark);
      }},
-    {{R::Indent, "indent", "In a file that indents its paragraphs, an indented line starts one.", 0.97f},
+    {{R::Indent, "indent", "In a file that indents its paragraphs, an indented line starts one.", 0.99f},
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return s.indents && e.indentAfter > 0; }},
     {{R::QuoteThenFlush, "quote-then-flush",
-      "Where narration and dialogue are indented differently, a flush line after a closing quote goes on after the quotation.", 0.8f},
+      "Where narration and dialogue are indented differently, a flush line after a closing quote goes on after the quotation.", 0.5f},
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) {
          return s.indents && s.mixedIndents && e.indentAfter == 0 && e.endsClosingQuote;
      }},
-    {{R::WordFits, "word-fits", "The next line's first word would have fitted on this line: the writer ended it here.", 0.95f},
+    {{R::WordFits, "word-fits", "The next line's first word would have fitted on this line: the writer ended it here.", 0.99f},
      On::Words, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore + 1 + e.nextWord <= s.width; }},
     {{R::SentenceThenOpening, "sentence-then-opening",
-      "A line that ends a sentence before one that opens a quotation or bracket ends a paragraph.", 0.85f},
+      "A line that ends a sentence before one that opens a quotation or bracket ends a paragraph.", 0.95f},
      On::Words, Join::Paragraph, [](const BreakEvidence& e, const WrapStyle&) { return e.endsMark && e.opensMark; }},
-    {{R::WordWrap, "word-wrap", "A full line of a word wrap goes on with the next word, one blank between.", 0.9f},
+    {{R::WordWrap, "word-wrap", "A full line of a word wrap goes on with the next word, one blank between.", 0.99f},
      On::Words, Join::Space, [](const BreakEvidence&, const WrapStyle&) { return true; }},
-    {{R::CharFits, "char-fits", "The next character would have fitted on this line: the writer ended it here.", 0.95f},
+    {{R::CharFits, "char-fits", "The next character would have fitted on this line: the writer ended it here.", 0.99f},
      On::CutKeep, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore + e.nextChar <= s.width; }},
     {{R::SentenceWithoutBlank, "sentence-without-blank",
-      "Inside a paragraph a blank follows a sentence's end, on one line or the other; without one the paragraph ended.", 0.8f},
+      "Inside a paragraph a blank follows a sentence's end, on one line or the other; without one the paragraph ended.", 0.85f},
      On::CutKeep, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) {
          return !e.blankBefore && !e.blankAfter && !s.indents && e.endsSentence;
      }},
-    {{R::CutKept, "cut-kept", "A cut that kept every byte is joined with nothing added.", 0.95f},
+    {{R::CutKept, "cut-kept", "A cut that kept every byte is joined with nothing added.", 0.99f},
      On::CutKeep, Join::Glue, [](const BreakEvidence&, const WrapStyle&) { return true; }},
     {{R::CharAndBlankFit, "char-and-blank-fit",
-      "The next character and a blank before it would have fitted: the writer ended the line here.", 0.95f},
+      "The next character and a blank before it would have fitted: the writer ended the line here.", 0.99f},
      On::CutDrop, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore + 1 + e.nextChar <= s.width; }},
     {{R::ClosingAfterShortLine, "closing-after-short-line",
@@ -83,15 +85,15 @@ const LineRule kLineRules[] = {
      On::CutDrop, Join::Glue,
      [](const BreakEvidence& e, const WrapStyle& s) { return fitsShortByBlank(e, s) && e.startsClosing; }},
     {{R::ShortLineEndsSentence, "short-line-ends-sentence",
-      "A line one short of full that ends a sentence, in a file without indents, ends its paragraph.", 0.7f},
+      "A line one short of full that ends a sentence, in a file without indents, ends its paragraph.", 0.35f},
      On::CutDrop, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return fitsShortByBlank(e, s) && !s.indents && e.endsMark; }},
-    {{R::ShortByBlank, "short-by-blank", "A line one short of full lost the blank the cut fell on.", 0.85f},
+    {{R::ShortByBlank, "short-by-blank", "A line one short of full lost the blank the cut fell on.", 0.99f},
      On::CutDrop, Join::Space, [](const BreakEvidence& e, const WrapStyle& s) { return fitsShortByBlank(e, s); }},
     {{R::BlankAtCutEdge, "blank-at-cut-edge", "A blank on either side of a cut is the blank itself.", 0.95f},
      On::CutDrop, Join::Glue, [](const BreakEvidence& e, const WrapStyle&) { return e.blankBefore || e.blankAfter; }},
     {{R::DialogueEnds, "dialogue-ends",
-      "A paragraph that opens a quotation ends where it closes, and a sentence's end before an opening quote ends one: dialogue stands alone.", 0.8f},
+      "A paragraph that opens a quotation ends where it closes, and a sentence's end before an opening quote ends one: dialogue stands alone.", 0.9f},
      On::CutDrop, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) {
          return !s.indents && e.endsSentence && (e.opensMark || (e.dialogue && e.endsClosingQuote));
@@ -107,47 +109,47 @@ struct WordRule {
 };
 
 const WordRule kWordRules[] = {
-    {{R::ClosingPunctuation, "closing-punctuation", "Punctuation that closes what stands before it never follows a blank.", 0.95f},
+    {{R::ClosingPunctuation, "closing-punctuation", "Punctuation that closes what stands before it never follows a blank.", 0.99f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightClosing; }},
-    {{R::ClosingStraightQuote, "closing-straight-quote", "A straight quote closes when the line before has one open.", 0.9f},
+    {{R::ClosingStraightQuote, "closing-straight-quote", "A straight quote closes when the line before has one open.", 0.95f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightToken.starts_with('"') && e.openStraightQuote; }},
-    {{R::NoWordAfter, "no-word-after", "Before an opening mark or a symbol the blank stays.", 0.8f},
+    {{R::NoWordAfter, "no-word-after", "Before an opening mark or a symbol the blank stays.", 0.35f},
      Join::Space, [](WordEvidence& e, const Tuning&) { return !e.rightIsWord; }},
-    {{R::ParticleAfterClosing, "particle-after-closing", "A particle after a closing bracket or quote belongs to it: \"놈)이\".", 0.85f},
+    {{R::ParticleAfterClosing, "particle-after-closing", "A particle after a closing bracket or quote belongs to it: \"놈)이\".", 0.95f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return !e.leftEndsWord && e.leftEndsClosing && e.rightParticle; }},
-    {{R::NoWordBefore, "no-word-before", "After punctuation a word starts anew.", 0.8f},
+    {{R::NoWordBefore, "no-word-before", "After punctuation a word starts anew.", 0.92f},
      Join::Space, [](WordEvidence& e, const Tuning&) { return !e.leftEndsWord; }},
-    {{R::WholeInFile, "whole-in-file", "The file uses the two pieces together as one word elsewhere.", 0.95f},
+    {{R::WholeInFile, "whole-in-file", "The file uses the two pieces together as one word elsewhere.", 0.99f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.joinedWhole(); }},
-    {{R::Particle, "particle", "A piece that is a particle or an ending continues the word before it.", 0.85f},
+    {{R::Particle, "particle", "A piece that is a particle or an ending continues the word before it.", 0.97f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightParticle; }},
     {{R::LieulEnding, "lieul-ending",
-      "Korean words hardly ever start with ㄹ, endings often do (\"려니까\"): unless the file uses it whole, it continues.", 0.85f},
+      "Korean words hardly ever start with ㄹ, endings often do (\"려니까\"): unless the file uses it whole, it continues.", 0.99f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightLieul && !e.rightWhole(); }},
-    {{R::StemInFile, "stem-in-file", "A word of the file begins with the joined stem: \"대강|이에서도\" after \"대강이가\".", 0.85f},
+    {{R::StemInFile, "stem-in-file", "A word of the file begins with the joined stem: \"대강|이에서도\" after \"대강이가\".", 0.98f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.stemInFile() && !(e.leftWhole() && e.rightWhole()); }},
     {{R::TwoDictionaryWords, "two-dictionary-words",
-      "No word for the two together and a word on each side, one used whole in the file or a syllable before a longer word.", 0.75f},
+      "No word for the two together and a word on each side, one used whole in the file or a syllable before a longer word.", 0.97f},
      Join::Space,
      [](WordEvidence& e, const Tuning&) {
          return !e.knowsJoined() && e.knowsLeft() && e.knowsRight()
                 && (e.leftWhole() || e.rightWhole() || (e.leftChars == 1 && e.rightChars >= 2));
      }},
-    {{R::DictionaryOneWord, "dictionary-one-word", "The two together are a word and the two sides are not both words.", 0.85f},
+    {{R::DictionaryOneWord, "dictionary-one-word", "The two together are a word and the two sides are not both words.", 0.99f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.knowsJoined() && !e.twoWords(); }},
-    {{R::TwoWords, "two-words", "Both sides are words and together they are none.", 0.8f},
+    {{R::TwoWords, "two-words", "Both sides are words and together they are none.", 0.96f},
      Join::Space, [](WordEvidence& e, const Tuning&) { return !e.knowsJoined() && e.twoWords(); }},
-    {{R::PairsInside, "pairs-inside", "The file writes the two characters at the cut together far more often than apart.", 0.75f},
+    {{R::PairsInside, "pairs-inside", "The file writes the two characters at the cut together far more often than apart.", 0.89f},
      Join::Glue, [](WordEvidence& e, const Tuning& t) { return e.pairsInside() > t.pairRatio * e.pairsAcross(); }},
-    {{R::PairsAcross, "pairs-across", "The file writes the two characters at the cut apart far more often than together.", 0.75f},
+    {{R::PairsAcross, "pairs-across", "The file writes the two characters at the cut apart far more often than together.", 0.89f},
      Join::Space, [](WordEvidence& e, const Tuning& t) { return e.pairsAcross() > t.pairRatio * e.pairsInside(); }},
-    {{R::BothWhole, "both-whole", "Both readings hold and the file uses each side whole.", 0.7f},
+    {{R::BothWhole, "both-whole", "Both readings hold and the file uses each side whole.", 0.17f},
      Join::Space, [](WordEvidence& e, const Tuning&) { return e.twoWords() && e.leftWhole() && e.rightWhole(); }},
-    {{R::BothReadings, "both-readings", "Both readings hold: a cut inside one word is the likelier.", 0.65f},
+    {{R::BothReadings, "both-readings", "Both readings hold: a cut inside one word is the likelier.", 0.8f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.twoWords(); }},
-    {{R::LongPair, "long-pair", "Neither reading holds: six characters or more are two words.", 0.6f},
+    {{R::LongPair, "long-pair", "Neither reading holds: six characters or more are two words.", 0.85f},
      Join::Space, [](WordEvidence& e, const Tuning& t) { return e.leftChars + e.rightChars >= t.longPairChars; }},
-    {{R::ShortPair, "short-pair", "Neither reading holds: a short pair is one word cut.", 0.6f},
+    {{R::ShortPair, "short-pair", "Neither reading holds: a short pair is one word cut.", 0.61f},
      Join::Glue, [](WordEvidence&, const Tuning&) { return true; }},
 };
 
