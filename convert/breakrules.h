@@ -28,7 +28,7 @@ enum class RuleId : std::uint8_t {
     // Word level, at a cut that dropped its blank.
     ClosingPunctuation, ClosingStraightQuote, NoWordAfter, ParticleAfterClosing, NoWordBefore,
     WholeInFile, Particle, LieulEnding, StemInFile, TwoDictionaryWords, DictionaryOneWord, TwoWords,
-    PairsInside, PairsAcross, BothWhole, BothReadings, LongPair, ShortPair,
+    PairsInside, PairsAcross, BothReadings, LongPair, ShortPair,
     Count
 };
 

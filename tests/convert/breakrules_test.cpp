@@ -163,9 +163,9 @@ TEST(BreakRules, EachRuleDecidesItsRow)
          {"그는 쀼퓽퀑쀼 웃었다.", "나는 쀼퓽퀑쀼 갔다.", "너는 쀼퓽퀑쀼 왔다."}},
         {Frame::DropFlush, line("퓽퓽"), "퀑퀑 웃었다.", Join::Space, RuleId::PairsAcross,
          {"그는 쀼퓽 퀑쀼 웃었다.", "나는 쀼퓽 퀑쀼 갔다.", "너는 쀼퓽 퀑쀼 왔다."}},
-        {Frame::DropFlush, line("퓽퓽"), "퀑퀑 웃었다.", Join::Space, RuleId::BothWhole, {"그는 퓽퓽", "퀑퀑 웃었다."},
-         {"퓽퓽퀑퀑"}},
         {Frame::DropFlush, line("퓽퓽"), "퀑퀑 웃었다.", Join::Glue, RuleId::BothReadings, {}, {"퓽퓽퀑퀑", "퓽퓽", "퀑퀑"}},
+        {Frame::DropFlush, line("퓽퓽"), "퀑퀑 웃었다.", Join::Glue, RuleId::BothReadings, {"그는 퓽퓽", "퀑퀑 웃었다."},
+         {"퓽퓽퀑퀑"}},
         {Frame::DropFlush, line("퓽퓽퓽"), "퀑퀑퀑 웃었다.", Join::Space, RuleId::LongPair},
         {Frame::DropFlush, line("퓽퓽"), "퀑퀑 웃었다.", Join::Glue, RuleId::ShortPair},
     };
