@@ -33,7 +33,8 @@ bool fitsShortByBlank(const BreakEvidence& e, const WrapStyle& s)
 // In order; the first that holds decides. A confidence is the share of right decisions
 // where the rule decided, as quillmend-rulebench counts them on the sample story at every
 // width from 56 to 90 in both encodings; for the rules the story never reaches
-// (blank-line, over-width, closing-after-short-line, blank-at-cut-edge) a cautious guess.
+// (blank-line, over-width, structure, closing-after-short-line, blank-at-cut-edge) a cautious
+// guess.
 const LineRule kLineRules[] = {
     {{R::BlankLine, "blank-line", "A blank line (two in a double-spaced file) separates paragraphs.", 0.99f},
      On::All, Join::Paragraph,
@@ -41,6 +42,10 @@ const LineRule kLineRules[] = {
     {{R::OverWidth, "over-width", "A line longer than the width was never wrapped: a title, a centred name.", 0.9f},
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore > s.width || e.lengthAfter > s.width; }},
+    {{R::Structure, "structure",
+      "A heading (\"제3장\", \"12화\", a bare number), a scene break, an underline or a list item stands alone.", 0.9f},
+     On::All, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle&) { return e.structureBefore || e.structureAfter; }},
     {{R::KeptBlankAtCut, "kept-blank-at-cut",
       "A full line before one ASCII blank is a cut that kept its blank, unless indents are one blank and the line ends a sentence.", 0.99f},
      On::All, Join::Glue,

@@ -20,7 +20,7 @@ enum class Join { Paragraph, Space, Glue };
 
 enum class RuleId : std::uint8_t {
     // Line level, in the order they are tried.
-    BlankLine, OverWidth, KeptBlankAtCut, Indent, QuoteThenFlush,
+    BlankLine, OverWidth, Structure, KeptBlankAtCut, Indent, QuoteThenFlush,
     WordFits, SentenceThenOpening, WordWrap,
     CharFits, SentenceWithoutBlank, CutKept,
     CharAndBlankFit, ClosingAfterShortLine, ShortLineEndsSentence, ShortByBlank, BlankAtCutEdge,
@@ -58,6 +58,8 @@ struct BreakEvidence {
     bool endsClosingQuote = false;
     bool startsClosing = false;    // b starts with punctuation that closes what stands before it
     bool dialogue = false;         // the paragraph a ends opened with a quote
+    bool structureBefore = false;  // a, shorter than the width, is a heading, scene break,
+    bool structureAfter = false;   // rule or list item; likewise b
 };
 
 // The word-level evidence at a cut that dropped its blank, asked for as the rules need it:

@@ -3,6 +3,7 @@
 
 #include "convert/charclass.h"
 #include "convert/filewords.h"
+#include "convert/headings.h"
 #include "convert/lines.h"
 #include "convert/tuning.h"
 
@@ -249,6 +250,8 @@ private:
         e.endsClosingQuote = endsWithOneOf(ca, marks_.closingQuote);
         e.startsClosing = startsWithOneOf(b.text, marks_.startsClosing);
         e.dialogue = dialogue_;
+        e.structureBefore = !isFullLine(e.lengthBefore, st_.width) && structural(a.content());
+        e.structureAfter = !isFullLine(e.lengthAfter, st_.width) && structural(b.content());
         return e;
     }
 
@@ -285,6 +288,16 @@ private:
         w.rightLieul = startsWithLieul(w.right, enc_);
         w.leftChars = lines::length(w.left, WidthUnit::Chars, enc_);
         w.rightChars = lines::length(w.right, WidthUnit::Chars, enc_);
+    }
+
+    // The heading evidence: what the line alone looks like. A heading is a few words, so a
+    // longer line is never looked at.
+    bool structural(std::string_view content) const
+    {
+        if (content.empty() || content.size() > 4 * kHeadingMaxChars)
+            return false;
+        const LineShape shape = lookOfLine(content, enc_).shape;
+        return shape != LineShape::Prose && shape != LineShape::Blank;
     }
 
     // The word at the start of s without what follows it: "피는," is "피는".
