@@ -5,10 +5,63 @@ namespace {
 
 constexpr std::uint32_t kStrayByte = 0x110000;  // above every code point
 
+constexpr Particle kParticles[] = {
+    {"는", "\xB4\xC2"}, {"은", "\xC0\xBA"}, {"이", "\xC0\xCC"}, {"가", "\xB0\xA1"},
+    {"을", "\xC0\xBB"}, {"를", "\xB8\xA6"}, {"의", "\xC0\xC7"}, {"에", "\xBF\xA1"},
+    {"와", "\xBF\xCD"}, {"과", "\xB0\xFA"}, {"도", "\xB5\xB5"}, {"만", "\xB8\xB8"},
+    {"로", "\xB7\xCE"}, {"으로", "\xC0\xB8\xB7\xCE"}, {"에서", "\xBF\xA1\xBC\xAD"},
+    {"에게", "\xBF\xA1\xB0\xD4"}, {"께", "\xB2\xB2"}, {"한테", "\xC7\xD1\xC5\xD7"},
+    {"다", "\xB4\xD9"}, {"고", "\xB0\xED"}, {"며", "\xB8\xE7"}, {"면", "\xB8\xE9"},
+    {"서", "\xBC\xAD"}, {"지", "\xC1\xF6"}, {"게", "\xB0\xD4"}, {"죠", "\xC1\xD2"},
+    {"요", "\xBF\xE4"}, {"네", "\xB3\xD7"}, {"니", "\xB4\xCF"}, {"냐", "\xB3\xC4"}, {"야", "\xBE\xDF"},
+    {"었다", "\xBE\xFA\xB4\xD9"}, {"았다", "\xBE\xD2\xB4\xD9"}, {"였다", "\xBF\xB4\xB4\xD9"},
+    {"했다", "\xC7\xDF\xB4\xD9"}, {"겠다", "\xB0\xDA\xB4\xD9"},
+    {"습니다", "\xBD\xC0\xB4\xCF\xB4\xD9"}, {"니다", "\xB4\xCF\xB4\xD9"}, {"까", "\xB1\xEE"},
+    {"듯", "\xB5\xED"}, {"던", "\xB4\xF8"}, {"랴", "\xB7\xAA"}, {"려", "\xB7\xC1"},
+    {"라", "\xB6\xF3"}, {"란", "\xB6\xF5"}, {"랑", "\xB6\xFB"}, {"든", "\xB5\xE7"},
+    {"거든", "\xB0\xC5\xB5\xE7"}, {"이다", "\xC0\xCC\xB4\xD9"}, {"처럼", "\xC3\xB3\xB7\xB3"},
+    {"보다", "\xBA\xB8\xB4\xD9"}, {"부터", "\xBA\xCE\xC5\xCD"}, {"까지", "\xB1\xEE\xC1\xF6"},
+    {"마저", "\xB8\xB6\xC0\xFA"}, {"조차", "\xC1\xB6\xC2\xF7"}, {"밖에", "\xB9\xDB\xBF\xA1"},
+    {"에서도", "\xBF\xA1\xBC\xAD\xB5\xB5"}, {"에서는", "\xBF\xA1\xBC\xAD\xB4\xC2"}, {"에게는", "\xBF\xA1\xB0\xD4\xB4\xC2"},
+    {"에게도", "\xBF\xA1\xB0\xD4\xB5\xB5"}, {"으로는", "\xC0\xB8\xB7\xCE\xB4\xC2"}, {"으로도", "\xC0\xB8\xB7\xCE\xB5\xB5"},
+    {"에는", "\xBF\xA1\xB4\xC2"}, {"에도", "\xBF\xA1\xB5\xB5"}, {"로는", "\xB7\xCE\xB4\xC2"},
+    {"로도", "\xB7\xCE\xB5\xB5"}, {"까지도", "\xB1\xEE\xC1\xF6\xB5\xB5"}, {"부터는", "\xBA\xCE\xC5\xCD\xB4\xC2"},
+    {"라고", "\xB6\xF3\xB0\xED"}, {"이라고", "\xC0\xCC\xB6\xF3\xB0\xED"}, {"서는", "\xBC\xAD\xB4\xC2"},
+    {"서야", "\xBC\xAD\xBE\xDF"},
+};
+
+constexpr std::string_view kClosingQuoteUtf8[] = {"\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
+constexpr std::string_view kClosingQuoteCp949[] = {"\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
+constexpr std::string_view kClosingUtf8[] = {")", "]", "}", "\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
+constexpr std::string_view kClosingCp949[] = {")", "]", "}", "\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
+constexpr std::string_view kStartsClosingUtf8[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
+                                                   "\u201D", "\u2019", "\u300D", "\u300F", "\u2026"};
+constexpr std::string_view kStartsClosingCp949[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
+                                                    "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
+constexpr std::string_view kSentenceEndUtf8[] = {".", "?", "!", "\"", "'", "\u201D", "\u2019",
+                                                 "\u300D", "\u300F", "\u2026"};
+constexpr std::string_view kSentenceEndCp949[] = {".", "?", "!", "\"", "'", "\xA1\xB1", "\xA1\xAF",
+                                                  "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
+
+
+
 bool inRange(std::uint32_t c, std::uint32_t from, std::uint32_t to)
 {
     return c >= from && c <= to;
 }
+
+// Letters among code page 949's symbols: compatibility jamo, Greek, Latin, Cyrillic. The same
+// characters are word characters in UTF-8; the test against the platform's converter holds
+// the two to each other.
+struct Run {
+    std::uint16_t from;
+    std::uint16_t to;
+};
+constexpr Run kCp949Letters[] = {
+    {0xA4A1, 0xA4FE}, {0xA5C1, 0xA5D8}, {0xA5E1, 0xA5F8}, {0xA8A1, 0xA8A2}, {0xA8A4, 0xA8A4},
+    {0xA8A6, 0xA8A6}, {0xA8A8, 0xA8AB}, {0xA8AD, 0xA8AF}, {0xA9A1, 0xA9B0}, {0xACA1, 0xACC1},
+    {0xACD1, 0xACF1},
+};
 
 }  // namespace
 
@@ -104,12 +157,19 @@ bool isWordChar(std::string_view s, Encoding encoding)
             return false;
         const std::uint32_t lead = c >> 8;
         const std::uint32_t trail = c & 0xFF;
-        return inRange(lead, 0x81, 0xA0) || inRange(lead, 0xB0, 0xC8)
-               || (inRange(lead, 0xA1, 0xC6) && trail < 0xA1) || inRange(lead, 0xCA, 0xFD);
+        if (inRange(lead, 0x81, 0xA0) || inRange(lead, 0xB0, 0xC8) || (inRange(lead, 0xA1, 0xC6) && trail < 0xA1)
+            || inRange(lead, 0xCA, 0xFD))
+            return true;  // Hangul syllables and Hanja
+        for (const Run& r : kCp949Letters)
+            if (inRange(c, r.from, r.to))
+                return true;
+        return false;
     }
-    return inRange(c, 0xC0, 0x7FF)  // Latin and other alphabets
-           || inRange(c, 0xAC00, 0xD7A3) || inRange(c, 0x3131, 0x318E) || inRange(c, 0x4E00, 0x9FFF)
-           || inRange(c, 0x20000, 0x3134F);  // the rarer Hanja, four bytes each
+    return (inRange(c, 0xC0, 0x24F) && c != 0xD7 && c != 0xF7)  // Latin letters
+           || inRange(c, 0x386, 0x3CE) || inRange(c, 0x400, 0x4FF)  // Greek, Cyrillic
+           || inRange(c, 0xAC00, 0xD7A3) || inRange(c, 0x3131, 0x318E)  // Hangul, compatibility jamo
+           || inRange(c, 0x3400, 0x4DBF) || inRange(c, 0x4E00, 0x9FFF) || inRange(c, 0xF900, 0xFAFF)
+           || inRange(c, 0x20000, 0x3134F);  // Hanja, the rarer ones four bytes each
 }
 
 bool startsWithLieul(std::string_view s, Encoding encoding)
@@ -117,9 +177,44 @@ bool startsWithLieul(std::string_view s, Encoding encoding)
     if (s.empty())
         return false;
     const std::uint32_t c = charCode(s, 0, encoding);
-    if (encoding == Encoding::Cp949)  // 라 to the last syllable before 마
-        return inRange(c, 0xB6F3, 0xB6FE) || inRange(c, 0xB7A1, 0xB7FE) || inRange(c, 0xB8A1, 0xB8B5);
+    if (encoding == Encoding::Cp949)  // 라 to the last syllable before 마, the rarer ones first
+        return inRange(c, 0x8DEB, 0x90A1) || inRange(c, 0xB6F3, 0xB6FE) || inRange(c, 0xB7A1, 0xB7FE)
+               || inRange(c, 0xB8A1, 0xB8B5);
     return c >= 0xB77C && c < 0xB9C8;
+}
+
+std::size_t blankAt(std::string_view s, std::size_t at, Encoding encoding)
+{
+    if (at >= s.size())
+        return 0;
+    if (s[at] == ' ' || s[at] == '\t')
+        return 1;
+    const std::string_view wide = encoding == Encoding::Utf8 ? "\xE3\x80\x80" : "\xA1\xA1";
+    return s.substr(at, wide.size()) == wide ? wide.size() : 0;
+}
+
+std::span<const Particle> particles()
+{
+    return kParticles;
+}
+
+bool isParticle(std::string_view piece, Encoding encoding)
+{
+    if (piece.empty())
+        return false;
+    for (const Particle& p : kParticles) {
+        const std::string_view q = encoding == Encoding::Utf8 ? p.utf8 : p.cp949;
+        if (piece.size() == q.size() && piece.front() == q.front() && piece == q)
+            return true;
+    }
+    return false;
+}
+
+Punctuation punctuation(Encoding encoding)
+{
+    if (encoding == Encoding::Utf8)
+        return {kClosingQuoteUtf8, kClosingUtf8, kStartsClosingUtf8, kSentenceEndUtf8};
+    return {kClosingQuoteCp949, kClosingCp949, kStartsClosingCp949, kSentenceEndCp949};
 }
 
 }  // namespace quill

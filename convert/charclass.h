@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace quill {
@@ -35,7 +36,29 @@ std::uint32_t charCode(std::string_view s, std::size_t at, Encoding encoding);
 // and digits.
 bool isWordChar(std::string_view s, Encoding encoding);
 
-// True when s starts with a Hangul syllable whose first sound is ㄹ.
+// True when s starts with a Hangul syllable whose first sound is ㄹ: Korean words hardly
+// ever start so (a word's first ㄹ becomes ㄴ or falls silent), endings often do ("려니까").
 bool startsWithLieul(std::string_view s, Encoding encoding);
+
+// A blank: ASCII blank, tab, or the full-width blank (U+3000) that indents Korean text.
+// Its length in bytes, 0 for none.
+std::size_t blankAt(std::string_view s, std::size_t at, Encoding encoding);
+
+// Particles and endings: a piece that is one of these continues the word before it.
+struct Particle {
+    std::string_view utf8;
+    std::string_view cp949;
+};
+std::span<const Particle> particles();
+bool isParticle(std::string_view piece, Encoding encoding);
+
+// The punctuation the cut-aware mode looks for, in one encoding.
+struct Punctuation {
+    std::span<const std::string_view> closingQuote;   // quotes that close
+    std::span<const std::string_view> closing;        // brackets and quotes that close
+    std::span<const std::string_view> startsClosing;  // never follows a blank
+    std::span<const std::string_view> sentenceEnd;
+};
+Punctuation punctuation(Encoding encoding);
 
 }  // namespace quill

@@ -69,15 +69,6 @@ bool startsWithNoCase(std::string_view s, std::size_t at, std::string_view word)
     return true;
 }
 
-std::size_t blankAt(std::string_view s, std::size_t at, Encoding encoding)
-{
-    if (at >= s.size())
-        return 0;
-    if (s[at] == ' ' || s[at] == '\t')
-        return 1;
-    return startsWith(s, at, kFullWidthBlank.in(encoding)) ? kFullWidthBlank.in(encoding).size() : 0;
-}
-
 std::size_t skipBlanks(std::string_view s, std::size_t at, Encoding encoding)
 {
     while (std::size_t n = blankAt(s, at, encoding))

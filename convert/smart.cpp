@@ -21,36 +21,6 @@ using lines::Line;
 
 const Tuning kTuning;
 
-// Particles and endings: a fragment that is one of these continues the word before it.
-struct Particle {
-    std::string_view utf8;
-    std::string_view cp949;
-};
-constexpr Particle kParticles[] = {
-    {"는", "\xB4\xC2"}, {"은", "\xC0\xBA"}, {"이", "\xC0\xCC"}, {"가", "\xB0\xA1"},
-    {"을", "\xC0\xBB"}, {"를", "\xB8\xA6"}, {"의", "\xC0\xC7"}, {"에", "\xBF\xA1"},
-    {"와", "\xBF\xCD"}, {"과", "\xB0\xFA"}, {"도", "\xB5\xB5"}, {"만", "\xB8\xB8"},
-    {"로", "\xB7\xCE"}, {"으로", "\xC0\xB8\xB7\xCE"}, {"에서", "\xBF\xA1\xBC\xAD"},
-    {"에게", "\xBF\xA1\xB0\xD4"}, {"께", "\xB2\xB2"}, {"한테", "\xC7\xD1\xC5\xD7"},
-    {"다", "\xB4\xD9"}, {"고", "\xB0\xED"}, {"며", "\xB8\xE7"}, {"면", "\xB8\xE9"},
-    {"서", "\xBC\xAD"}, {"지", "\xC1\xF6"}, {"게", "\xB0\xD4"}, {"죠", "\xC1\xD2"},
-    {"요", "\xBF\xE4"}, {"네", "\xB3\xD7"}, {"니", "\xB4\xCF"}, {"냐", "\xB3\xC4"}, {"야", "\xBE\xDF"},
-    {"었다", "\xBE\xFA\xB4\xD9"}, {"았다", "\xBE\xD2\xB4\xD9"}, {"였다", "\xBF\xB4\xB4\xD9"},
-    {"했다", "\xC7\xDF\xB4\xD9"}, {"겠다", "\xB0\xDA\xB4\xD9"},
-    {"습니다", "\xBD\xC0\xB4\xCF\xB4\xD9"}, {"니다", "\xB4\xCF\xB4\xD9"}, {"까", "\xB1\xEE"},
-    {"듯", "\xB5\xED"}, {"던", "\xB4\xF8"}, {"랴", "\xB7\xAA"}, {"려", "\xB7\xC1"},
-    {"라", "\xB6\xF3"}, {"란", "\xB6\xF5"}, {"랑", "\xB6\xFB"}, {"든", "\xB5\xE7"},
-    {"거든", "\xB0\xC5\xB5\xE7"}, {"이다", "\xC0\xCC\xB4\xD9"}, {"처럼", "\xC3\xB3\xB7\xB3"},
-    {"보다", "\xBA\xB8\xB4\xD9"}, {"부터", "\xBA\xCE\xC5\xCD"}, {"까지", "\xB1\xEE\xC1\xF6"},
-    {"마저", "\xB8\xB6\xC0\xFA"}, {"조차", "\xC1\xB6\xC2\xF7"}, {"밖에", "\xB9\xDB\xBF\xA1"},
-    {"에서도", "\xBF\xA1\xBC\xAD\xB5\xB5"}, {"에서는", "\xBF\xA1\xBC\xAD\xB4\xC2"}, {"에게는", "\xBF\xA1\xB0\xD4\xB4\xC2"},
-    {"에게도", "\xBF\xA1\xB0\xD4\xB5\xB5"}, {"으로는", "\xC0\xB8\xB7\xCE\xB4\xC2"}, {"으로도", "\xC0\xB8\xB7\xCE\xB5\xB5"},
-    {"에는", "\xBF\xA1\xB4\xC2"}, {"에도", "\xBF\xA1\xB5\xB5"}, {"로는", "\xB7\xCE\xB4\xC2"},
-    {"로도", "\xB7\xCE\xB5\xB5"}, {"까지도", "\xB1\xEE\xC1\xF6\xB5\xB5"}, {"부터는", "\xBA\xCE\xC5\xCD\xB4\xC2"},
-    {"라고", "\xB6\xF3\xB0\xED"}, {"이라고", "\xC0\xCC\xB6\xF3\xB0\xED"}, {"서는", "\xBC\xAD\xB4\xC2"},
-    {"서야", "\xBC\xAD\xBE\xDF"},
-};
-
 // The last (first) byte first: most lines end (start) with none of the list.
 bool endsWithOneOf(std::string_view s, std::span<const std::string_view> list)
 {
@@ -66,31 +36,6 @@ bool startsWithOneOf(std::string_view s, std::span<const std::string_view> list)
         if (!s.empty() && s.front() == q.front() && s.starts_with(q))
             return true;
     return false;
-}
-
-// The character lists the evidence looks for, in both encodings.
-struct Marks {
-    std::span<const std::string_view> closingQuote, closing, startsClosing, sentenceEnd;
-};
-
-constexpr std::string_view kClosingQuoteUtf8[] = {"\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
-constexpr std::string_view kClosingQuoteCp949[] = {"\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
-constexpr std::string_view kClosingUtf8[] = {")", "]", "}", "\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
-constexpr std::string_view kClosingCp949[] = {")", "]", "}", "\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
-constexpr std::string_view kStartsClosingUtf8[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
-                                                   "\u201D", "\u2019", "\u300D", "\u300F", "\u2026"};
-constexpr std::string_view kStartsClosingCp949[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
-                                                    "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
-constexpr std::string_view kSentenceEndUtf8[] = {".", "?", "!", "\"", "'", "\u201D", "\u2019",
-                                                 "\u300D", "\u300F", "\u2026"};
-constexpr std::string_view kSentenceEndCp949[] = {".", "?", "!", "\"", "'", "\xA1\xB1", "\xA1\xAF",
-                                                  "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
-
-Marks marksFor(Encoding encoding)
-{
-    if (encoding == Encoding::Utf8)
-        return {kClosingQuoteUtf8, kClosingUtf8, kStartsClosingUtf8, kSentenceEndUtf8};
-    return {kClosingQuoteCp949, kClosingCp949, kStartsClosingCp949, kSentenceEndCp949};
 }
 
 bool endsWithAny(std::string_view s, const CharSet& set)
@@ -132,7 +77,7 @@ public:
     Joiner(std::string_view body, const Options& options, Encoding encoding, const WrapStyle& style,
            const Dictionary* dictionary, const std::function<void(const ExplainedBreak&)>* explain)
         : body_(body), o_(options), enc_(encoding), st_(style), dict_(dictionary), explain_(explain),
-          marks_(marksFor(encoding)), ends_(effectiveLineEnd(options)),
+          marks_(punctuation(encoding)), ends_(effectiveLineEnd(options)),
           questionsLeft_(kTuning.dictionaryQuestions + body.size() / kTuning.bytesPerQuestion)
     {
     }
@@ -309,17 +254,7 @@ private:
         return s.substr(0, end);
     }
 
-    bool isParticle(std::string_view word) const
-    {
-        if (word.empty())
-            return false;
-        for (const Particle& p : kParticles) {
-            const std::string_view q = enc_ == Encoding::Utf8 ? p.utf8 : p.cp949;
-            if (word.size() == q.size() && word.front() == q.front() && word == q)
-                return true;
-        }
-        return false;
-    }
+    bool isParticle(std::string_view word) const { return quill::isParticle(word, enc_); }
 
     const FileWords& fileWords()
     {
@@ -400,7 +335,7 @@ private:
     WrapStyle st_;
     const Dictionary* dict_;
     const std::function<void(const ExplainedBreak&)>* explain_;
-    Marks marks_;
+    Punctuation marks_;
     CharSet ends_;
     std::string wordKey_;
     std::size_t questionsLeft_;

@@ -13,16 +13,8 @@ namespace lines {
 
 bool isBlankAt(std::string_view s, std::size_t at, Encoding encoding, std::size_t* bytes)
 {
-    if (s[at] == ' ' || s[at] == '\t') {
-        *bytes = 1;
-        return true;
-    }
-    const std::string_view wide = encoding == Encoding::Utf8 ? "\xE3\x80\x80" : "\xA1\xA1";
-    if (s.substr(at, wide.size()) == wide) {
-        *bytes = wide.size();
-        return true;
-    }
-    return false;
+    *bytes = blankAt(s, at, encoding);
+    return *bytes > 0;
 }
 
 bool Reader::next(Line& line)

@@ -279,6 +279,27 @@ TEST(SmartJoining, FourByteCharactersAtACut)
     EXPECT_NE(result.find("마을의 아이는 𠮷𠮷𠮷𠮷는 웃었다."), std::string::npos) << result;
 }
 
+// A code page 949 file and its UTF-8 copy give the same paragraphs: the character classes of
+// the two encodings agree, whatever the width, indent or wrap.
+TEST(SmartJoining, BothEncodingsGiveTheSameResult)
+{
+    std::vector<std::string> cp949;
+    for (const std::string& p : joinbench::paragraphs(story()))
+        cp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
+    std::vector<std::size_t> widths;
+    for (std::size_t w = 56; w <= 90; w += 2)
+        widths.push_back(w);
+    for (const joinbench::Variant& v : joinbench::allVariants(widths)) {
+        if (!v.crlf)
+            continue;
+        const std::string file = joinbench::wrap(cp949, v);
+        const std::string utf8 = joinbench::recode(file, "CP949", "UTF-8");
+        EXPECT_EQ(joinbench::recode(smart(file, nullptr, {}, Encoding::Cp949).result, "CP949", "UTF-8"),
+                  smart(utf8, nullptr, {}, Encoding::Utf8).result)
+            << v.name();
+    }
+}
+
 TEST(SmartJoining, RefusesWhatTheRulesRefuse)
 {
     EXPECT_EQ(smart("").refusal, quill::Refusal::Empty);

@@ -1,0 +1,97 @@
+// The character classes of both encodings held to each other through the platform's code
+// page converter: every character of code page 949 is a word character, a blank, an ㄹ
+// syllable or a character of two bytes exactly when its UTF-8 form is; the particles and
+// punctuation lists are the same characters in both.
+#include "convert/charclass.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using quill::Encoding;
+
+std::string toCp949(std::string_view utf8)
+{
+    QStringEncoder encoder("windows-949");
+    const QByteArray bytes = encoder.encode(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    return bytes.toStdString();
+}
+
+TEST(CharClasses, EveryCodePage949CharacterIsClassedAsItsUtf8Form)
+{
+    ASSERT_TRUE(QStringDecoder("windows-949").isValid());
+    int characters = 0;
+    int words = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x41; trail <= 0xFE; ++trail) {
+            const char bytes[] = {char(lead), char(trail)};
+            const std::string_view cp949(bytes, 2);
+            QStringDecoder decoder("windows-949");  // one each: an error stays with a decoder
+            const QString decoded = decoder.decode(QByteArrayView(bytes, 2));
+            if (decoder.hasError() || decoded.size() != 1 || decoded[0] == QChar::ReplacementCharacter)
+                continue;
+            const std::string utf8 = decoded.toStdString();
+            ++characters;
+            SCOPED_TRACE(testing::Message() << std::hex << lead << ' ' << trail << " = U+" << unsigned(decoded[0].unicode()));
+            EXPECT_TRUE(quill::isCp949LeadByte(static_cast<unsigned char>(lead)));
+            EXPECT_EQ(quill::charLength(cp949, 0, Encoding::Cp949), 2u);
+            EXPECT_EQ(quill::isWordChar(cp949, Encoding::Cp949), quill::isWordChar(utf8, Encoding::Utf8));
+            EXPECT_EQ(quill::startsWithLieul(cp949, Encoding::Cp949), quill::startsWithLieul(utf8, Encoding::Utf8));
+            EXPECT_EQ(quill::blankAt(cp949, 0, Encoding::Cp949) > 0, quill::blankAt(utf8, 0, Encoding::Utf8) > 0);
+            words += quill::isWordChar(cp949, Encoding::Cp949);
+        }
+    }
+    // Code page 949 holds 17048 two-byte characters, 11172 syllables and 4888 Hanja among them.
+    EXPECT_GT(characters, 17000);
+    EXPECT_GT(words, 11172 + 4888);
+}
+
+TEST(CharClasses, ParticlesAndPunctuationAreTheSameCharactersInBothEncodings)
+{
+    for (const quill::Particle& p : quill::particles()) {
+        EXPECT_EQ(toCp949(p.utf8), p.cp949) << p.utf8;
+        EXPECT_TRUE(quill::isParticle(p.utf8, Encoding::Utf8));
+        EXPECT_TRUE(quill::isParticle(p.cp949, Encoding::Cp949));
+    }
+    const quill::Punctuation u = quill::punctuation(Encoding::Utf8);
+    const quill::Punctuation c = quill::punctuation(Encoding::Cp949);
+    const auto same = [](std::span<const std::string_view> utf8, std::span<const std::string_view> cp949) {
+        ASSERT_EQ(utf8.size(), cp949.size());
+        for (std::size_t i = 0; i < utf8.size(); ++i)
+            EXPECT_EQ(toCp949(utf8[i]), cp949[i]) << utf8[i];
+    };
+    same(u.closingQuote, c.closingQuote);
+    same(u.closing, c.closing);
+    same(u.startsClosing, c.startsClosing);
+    same(u.sentenceEnd, c.sentenceEnd);
+}
+
+TEST(CharClasses, Utf8DecodesWholeCharactersOfEveryLength)
+{
+    struct Case {
+        std::string_view text;
+        std::uint32_t code;
+        std::size_t length;
+        bool word;
+    };
+    const Case cases[] = {
+        {"a", 'a', 1, true},         {"Ω", 0x3A9, 2, true},       {"×", 0xD7, 2, false},
+        {"가", 0xAC00, 3, true},     {"ㅋ", 0x314B, 3, true},      {"…", 0x2026, 3, false},
+        {"\xE3\x80\x80", 0x3000, 3, false},  {"𠮷", 0x20BB7, 4, true},  {"😀", 0x1F600, 4, false},
+        {"\xF0\xA0", 0x1100F0, 1, false},   {"\xED\xA0\x80", 0x1100ED, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(quill::charLength(c.text, 0, Encoding::Utf8), c.length);
+        EXPECT_EQ(quill::charCode(c.text, 0, Encoding::Utf8), c.code);
+        EXPECT_EQ(quill::isWordChar(c.text, Encoding::Utf8), c.word);
+        EXPECT_EQ(quill::lastCharStart(std::string("x") + std::string(c.text), Encoding::Utf8),
+                  c.length == 1 && c.text.size() > 1 ? c.text.size() : 1u);
+    }
+}
+
+}  // namespace
