@@ -88,17 +88,6 @@ std::size_t utf8SequenceLength(const unsigned char* p, std::size_t left)
     return 0;
 }
 
-std::size_t charLength(std::string_view text, std::size_t at, Encoding encoding)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
-    const std::size_t left = text.size() - at;
-    if (encoding == Encoding::Utf8) {
-        const std::size_t len = utf8SequenceLength(p, left);
-        return len == 0 ? 1 : len;
-    }
-    return isCp949LeadByte(p[0]) && left > 1 ? 2 : 1;
-}
-
 std::size_t lastCharStart(std::string_view s, Encoding encoding)
 {
     if (s.empty())

@@ -23,7 +23,17 @@ std::size_t utf8SequenceLength(const unsigned char* p, std::size_t left);
 
 // The length of the character at `at`: a UTF-8 sequence when it is well formed, a lead byte
 // and its trail in code page 949; 1 for anything else, so an invalid byte stands alone.
-std::size_t charLength(std::string_view text, std::size_t at, Encoding encoding);
+// Inline: the cut-aware mode walks every piece at a cut with it.
+inline std::size_t charLength(std::string_view text, std::size_t at, Encoding encoding)
+{
+    const auto b = static_cast<unsigned char>(text[at]);
+    if (b < 0x80)
+        return 1;
+    if (encoding != Encoding::Utf8)
+        return isCp949LeadByte(b) && text.size() - at > 1 ? 2 : 1;
+    const std::size_t n = utf8SequenceLength(reinterpret_cast<const unsigned char*>(text.data()) + at, text.size() - at);
+    return n == 0 ? 1 : n;
+}
 
 // The start of the last character of s.
 std::size_t lastCharStart(std::string_view s, Encoding encoding);

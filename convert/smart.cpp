@@ -151,13 +151,16 @@ public:
     // them in proportion to its size, and longer pieces than any word are never asked.
     bool knows(std::string_view left, std::string_view right)
     {
-        if (!dict_ || left.size() + right.size() == 0 || left.size() + right.size() > kTuning.longestWordBytes)
+        // A dictionary that knows hardly any of the file's pieces is not asked, nor its
+        // answers looked up.
+        const bool gaveUp = asked_ >= kTuning.trialQuestions && known_ * kTuning.trialKnownShare < asked_;
+        if (!dict_ || gaveUp || left.size() + right.size() == 0 || left.size() + right.size() > kTuning.longestWordBytes)
             return false;
         wordKey_.assign(left);
         wordKey_.append(right);
         if (const auto hit = words_.find(wordKey_); hit != words_.end())
             return hit->second;
-        if (questionsLeft_ == 0 || (asked_ >= kTuning.trialQuestions && known_ * kTuning.trialKnownShare < asked_))
+        if (questionsLeft_ == 0)
             return false;
         --questionsLeft_;
         const bool known = dict_->isWord(wordKey_, enc_);
@@ -310,9 +313,15 @@ private:
             out.pop_back();
         if (!o_.removeIndent)
             return;
-        // As the rules do it: pairs of blanks go, or a blank after a middle dot.
-        std::size_t w = start;
-        for (std::size_t r = start; r < out.size();) {
+        // As the rules do it: pairs of blanks go, or a blank after a middle dot. Up to the first
+        // of them nothing moves.
+        const std::size_t first = !o_.markJoins ? out.find("  ", start)
+                                  : o_.middleDot.size() == 2 ? out.find(o_.middleDot + ' ', start)
+                                                             : std::string::npos;
+        if (first == std::string::npos)
+            return;
+        std::size_t w = first;
+        for (std::size_t r = first; r < out.size();) {
             if (!o_.markJoins && out[r] == ' ' && r + 1 < out.size() && out[r + 1] == ' ') {
                 r += 2;
                 continue;
