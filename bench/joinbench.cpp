@@ -1,9 +1,13 @@
-// quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] [--shuffle SEED] [--widths 56,64]: wraps a one-paragraph-per-line UTF-8 story
-// every way real novel files are wrapped, converts each with the rules and with the smart
-// mode, in code page 949 and in UTF-8, and prints how many paragraphs come back exactly.
+// quillmend-joinbench --corpus [FOLDER] [--half development|held-out|all] [--text NAME] [--wrap PART]
+//                     [--no-dictionary]
+// quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] [--shuffle SEED] [--widths 56,64]
+// Wraps texts every way real novel files are wrapped, converts each with the rules and with the
+// smart mode, in code page 949 and in UTF-8, and prints how many paragraphs come back exactly:
+// for the corpus by text and wrap with the totals of each half, or for one story by wrap.
 #include "bench/joinvariants.h"
 #include "convert/hunspelldictionary.h"
 #include "convert/smart.h"
+#include "tests/support/corpus.h"
 #include "text/loadrules.h"
 
 #include <algorithm>
@@ -40,14 +44,80 @@ int count(const std::vector<std::string>& truth, const std::string& pane, quill:
     return c.ok() ? joinbench::exactParagraphs(truth, c.result) : 0;
 }
 
+const quill::Dictionary* loadDictionary(bool wanted)
+{
+    if (!wanted) {
+        std::printf("No dictionary: the file's own words only\n");
+        return nullptr;
+    }
+    const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
+    const auto start = std::chrono::steady_clock::now();
+    if (korean && korean->load()) {
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("Korean dictionary loaded in %.2f s\n", s);
+        return korean;
+    }
+    std::printf("Korean dictionary not installed: the file's own words only\n");
+    return nullptr;
+}
+
+int corpusTable(int argc, char** argv)
+{
+    std::string folder = QUILLMEND_CORPUS;
+    std::string half = "all";
+    std::string textName;
+    std::string wrapPart;
+    bool useDictionary = true;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--no-dictionary")
+            useDictionary = false;
+        else if (a == "--half" && i + 1 < argc)
+            half = argv[++i];
+        else if (a == "--text" && i + 1 < argc)
+            textName = argv[++i];
+        else if (a == "--wrap" && i + 1 < argc)
+            wrapPart = argv[++i];
+        else if (!a.starts_with("--"))
+            folder = a;
+    }
+    std::vector<corpus::Text> texts;
+    for (corpus::Text& t : corpus::load(folder)) {
+        const bool inHalf = half == "all" || half == corpus::halfName(t.half);
+        if (inHalf && (textName.empty() || t.name == textName))
+            texts.push_back(std::move(t));
+    }
+    std::vector<wrapgen::Wrap> wraps;
+    for (const wrapgen::Wrap& w : corpus::standardWraps())
+        if (w.name().find(wrapPart) != std::string::npos)
+            wraps.push_back(w);
+    const quill::Dictionary* dictionary = loadDictionary(useDictionary);
+    std::vector<corpus::Run> runs;
+    for (const corpus::Text& t : texts) {
+        // "as found" filters the files wrapped in the wild to their own wrap.
+        if (!t.found.empty() && std::string("as found").find(wrapPart) != std::string::npos)
+            runs.push_back(corpus::measure(t, std::nullopt, dictionary));
+        for (const wrapgen::Wrap& w : wraps)
+            runs.push_back(corpus::measure(t, w, dictionary));
+    }
+    std::printf("%zu texts, %zu wraps\n\n", texts.size(), wraps.size());
+    corpus::printTable(std::cout, runs);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] [--shuffle SEED] [--widths 56,64]\n";
+        std::cerr << "usage: quillmend-joinbench --corpus [FOLDER] [--half development|held-out|all] "
+                     "[--text NAME] [--wrap PART] [--no-dictionary]\n"
+                     "       quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] "
+                     "[--shuffle SEED] [--widths 56,64]\n";
         return 2;
     }
+    if (std::string(argv[1]) == "--corpus")
+        return corpusTable(argc, argv);
     std::ifstream in(argv[1], std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -73,18 +143,7 @@ int main(int argc, char** argv)
     std::vector<std::string> truthCp949;
     for (const std::string& p : truth)
         truthCp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
-    const quill::Dictionary* dictionary = nullptr;
-    if (useDictionary) {
-        const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
-        const auto start = std::chrono::steady_clock::now();
-        if (korean && korean->load()) {
-            dictionary = korean;
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            std::printf("Korean dictionary loaded in %.2f s\n", s);
-        } else {
-            std::printf("Korean dictionary not installed: the file's own words only\n");
-        }
-    }
+    const quill::Dictionary* dictionary = useDictionary ? loadDictionary(true) : nullptr;
 
     std::printf("%zu paragraphs\n\n| wrap | rules cp949 | smart cp949 | rules UTF-8 | smart UTF-8 |\n"
                 "|---|---|---|---|---|\n", truth.size());
