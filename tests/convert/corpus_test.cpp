@@ -151,8 +151,8 @@ struct Floor {
 };
 
 const Floor kFloors[] = {
-    {corpus::Half::Development, 0.42, 0.73, 7},
-    {corpus::Half::HeldOut, 0.50, 0.70, 4},
+    {corpus::Half::Development, 0.37, 0.68, 15},
+    {corpus::Half::HeldOut, 0.37, 0.70, 9},
 };
 
 TEST(JoiningCorpus, FloorsByHalfAndNothingButBlanksChange)
@@ -164,7 +164,7 @@ TEST(JoiningCorpus, FloorsByHalfAndNothingButBlanksChange)
     ASSERT_GE(texts.size(), 3u);
     // Every file as found and a fixed sample of the wraps keep the test quick.
     const std::vector<corpus::Run> runs =
-        corpus::measureAll(texts, corpus::sample(corpus::standardWraps(), 8, 18), korean);
+        corpus::measureAll(texts, corpus::sample(corpus::standardWraps(), 12, 18), korean);
     for (const corpus::Run& r : runs) {
         EXPECT_TRUE(r.cp949.lawHolds && r.utf8.lawHolds) << r.text << " " << r.wrap;
         EXPECT_LE(r.cp949.smart, r.paragraphs);

@@ -67,6 +67,30 @@ std::vector<std::string> blankLineParagraphs(std::string_view text, std::string_
     return out;
 }
 
+// Paragraphs of a file as found whose paragraphs start indented and whose blank lines are only
+// spacing; the lines of one join as they are.
+std::vector<std::string> indentedParagraphs(std::string_view text)
+{
+    std::vector<std::string> out;
+    std::string current;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = std::min(text.find('\n', pos), text.size());
+        std::string_view line = text.substr(pos, end - pos);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.starts_with(' ') && line.find_first_not_of(' ') != std::string_view::npos && !current.empty()) {
+            out.push_back(wrapgen::normalized(current));
+            current.clear();
+        }
+        current += line;
+        pos = end + 1;
+    }
+    if (!wrapgen::normalized(current).empty())
+        out.push_back(wrapgen::normalized(current));
+    return out;
+}
+
 // The text without blanks and line breaks, character by character so that a code page 949
 // trail byte never starts a full-width blank.
 std::string withoutBlanks(std::string_view text, quill::Encoding encoding)
@@ -149,6 +173,9 @@ std::vector<Text> load(const std::string& folder)
         const std::string bytes = readFile(folder + "/" + file);
         if (form == "prose") {
             t.truth = wrapgen::paragraphs(bytes);
+        } else if (form == "found-indented") {
+            t.found = bytes;
+            t.truth = indentedParagraphs(bytes);
         } else {
             // Files wrapped in the wild: the lines of a word wrap join with a blank; "found-joined"
             // lines kept their blanks and join as they are.
