@@ -34,8 +34,9 @@ std::string readFile(const std::string& path)
     return text;
 }
 
-// Paragraphs of a file as found: blank lines part them; the lines of one join with `glue`.
-std::vector<std::string> blankLineParagraphs(std::string_view text, std::string_view glue)
+// Paragraphs of a file as found: blank lines part them, or each opens with an indented line
+// and blank lines are only spacing; the lines of one join with `glue`.
+std::vector<std::string> foundParagraphs(std::string_view text, bool byIndents, std::string_view glue)
 {
     std::vector<std::string> out;
     std::string current;
@@ -54,8 +55,11 @@ std::vector<std::string> blankLineParagraphs(std::string_view text, std::string_
         if (line.ends_with('\r'))
             line.remove_suffix(1);
         if (line.find_first_not_of(" \t") == std::string_view::npos) {
-            close();
+            if (!byIndents)
+                close();
         } else {
+            if (byIndents && (line.starts_with(' ') || line.starts_with('\t')))
+                close();
             if (open)
                 current += glue;
             current += line;
@@ -64,30 +68,6 @@ std::vector<std::string> blankLineParagraphs(std::string_view text, std::string_
         pos = end + 1;
     }
     close();
-    return out;
-}
-
-// Paragraphs of a file as found whose paragraphs start indented and whose blank lines are only
-// spacing; the lines of one join as they are.
-std::vector<std::string> indentedParagraphs(std::string_view text)
-{
-    std::vector<std::string> out;
-    std::string current;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = std::min(text.find('\n', pos), text.size());
-        std::string_view line = text.substr(pos, end - pos);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (line.starts_with(' ') && line.find_first_not_of(' ') != std::string_view::npos && !current.empty()) {
-            out.push_back(wrapgen::normalized(current));
-            current.clear();
-        }
-        current += line;
-        pos = end + 1;
-    }
-    if (!wrapgen::normalized(current).empty())
-        out.push_back(wrapgen::normalized(current));
     return out;
 }
 
@@ -167,20 +147,20 @@ std::vector<Text> load(const std::string& folder)
         std::getline(fields, half, '\t');
         std::getline(fields, form, '\t');
         std::getline(fields, file, '\t');
+        const bool known = form == "prose" || form == "found-words" || form == "found-joined" || form == "found-indented";
+        if (!known || (half != "development" && half != "held-out"))
+            throw std::runtime_error("texts.tsv: cannot read the line of " + name);
         Text t;
         t.name = name;
         t.half = half == "held-out" ? Half::HeldOut : Half::Development;
         const std::string bytes = readFile(folder + "/" + file);
         if (form == "prose") {
             t.truth = wrapgen::paragraphs(bytes);
-        } else if (form == "found-indented") {
-            t.found = bytes;
-            t.truth = indentedParagraphs(bytes);
         } else {
-            // Files wrapped in the wild: the lines of a word wrap join with a blank; "found-joined"
-            // lines kept their blanks and join as they are.
+            // Files wrapped in the wild: the lines of a word wrap join with a blank; the others
+            // kept their blanks and join as they are.
             t.found = bytes;
-            t.truth = blankLineParagraphs(bytes, form == "found-joined" ? "" : " ");
+            t.truth = foundParagraphs(bytes, form == "found-indented", form == "found-words" ? " " : "");
         }
         t.cp949 = wrapgen::fitsCp949(bytes);
         texts.push_back(std::move(t));

@@ -27,8 +27,8 @@ struct Text {
     bool cp949 = true;               // every character has a code page 949 form
 };
 
-// The texts the folder's texts.tsv lists, in its order; throws std::runtime_error when a
-// listed file cannot be read.
+// The texts the folder's texts.tsv lists, in its order; throws std::runtime_error for a line
+// it cannot read or a listed file it cannot open.
 std::vector<Text> load(const std::string& folder);
 
 // The wraps every text goes through: each unit, kind, indent and spacing at least once, at
