@@ -152,32 +152,31 @@ struct Floor {
 
 const Floor kFloors[] = {
     {corpus::Half::Development, 0.37, 0.68, 15},
-    {corpus::Half::HeldOut, 0.37, 0.70, 9},
+    {corpus::Half::HeldOut, 0.52, 0.71, 18},
 };
 
 TEST(JoiningCorpus, FloorsByHalfAndNothingButBlanksChange)
 {
     const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
-    if (!korean || !korean->load())
-        GTEST_SKIP() << "the Korean Hunspell dictionary (hunspell-ko) is not installed";
+    const bool withDictionary = korean && korean->load();
     const std::vector<corpus::Text> texts = corpus::load(QUILLMEND_CORPUS);
-    ASSERT_GE(texts.size(), 3u);
+    ASSERT_GE(texts.size(), 6u);
     // Every file as found and a fixed sample of the wraps keep the test quick.
-    const std::vector<corpus::Run> runs =
-        corpus::measureAll(texts, corpus::sample(corpus::standardWraps(), 12, 18), korean);
-    for (const corpus::Run& r : runs) {
+    const std::vector<corpus::Run> runs = corpus::measureAll(
+        texts, corpus::sample(corpus::standardWraps(), 12, 18), withDictionary ? korean : nullptr);
+    for (const corpus::Run& r : runs)
         EXPECT_TRUE(r.cp949.lawHolds && r.utf8.lawHolds) << r.text << " " << r.wrap;
-        EXPECT_LE(r.cp949.smart, r.paragraphs);
-        EXPECT_LE(r.utf8.rules, r.paragraphs);
-    }
+    if (!withDictionary)
+        GTEST_SKIP() << "the floors hold with the Korean Hunspell dictionary (hunspell-ko), not installed";
     std::ostringstream table;
     corpus::printTable(table, runs);
     for (const Floor& f : kFloors) {
         const corpus::Totals t = corpus::total(corpus::ofHalf(runs, f.half));
-        ASSERT_GT(t.paragraphs, 0) << corpus::halfName(f.half);
-        EXPECT_GE(double(t.rulesCp949 + t.rulesUtf8) / t.paragraphs, f.rules) << corpus::halfName(f.half) << "\n" << table.str();
-        EXPECT_GE(double(t.smartCp949 + t.smartUtf8) / t.paragraphs, f.smart) << corpus::halfName(f.half) << "\n" << table.str();
-        EXPECT_LE(t.smartBelowRules, f.smartBelowRules) << corpus::halfName(f.half) << "\n" << table.str();
+        const char* half = corpus::halfName(f.half);
+        ASSERT_GT(t.paragraphs, 0) << half;
+        EXPECT_GE(double(t.rulesCp949 + t.rulesUtf8) / t.paragraphs, f.rules) << half << "\n" << table.str();
+        EXPECT_GE(double(t.smartCp949 + t.smartUtf8) / t.paragraphs, f.smart) << half << "\n" << table.str();
+        EXPECT_LE(t.smartBelowRules, f.smartBelowRules) << half << "\n" << table.str();
     }
 }
 

@@ -256,6 +256,7 @@ Totals total(const std::vector<Run>& runs)
             t.smartBelowRules += c->smart < c->rules;
             t.lawBroken += !c->lawHolds;
         }
+        t.encodingsDiffer += r.cp949.ran && r.cp949.smart != r.utf8.smart;
         t.rulesCp949 += r.cp949.rules;
         t.smartCp949 += r.cp949.smart;
         t.rulesUtf8 += r.utf8.rules;
@@ -297,8 +298,8 @@ void printTable(std::ostream& out, const std::vector<Run>& runs)
         out << "| " << r.text << " | " << halfName(r.half) << " | " << r.wrap << " | " << r.paragraphs << " | "
             << cell(r.cp949, false) << " | " << cell(r.cp949, true) << " | " << cell(r.utf8, false) << " | "
             << cell(r.utf8, true) << " |\n";
-    out << "\n| runs | paragraphs (both encodings) | rules | smart | smart below the rules | smart changed text |\n"
-           "|---|---|---|---|---|---|\n";
+    out << "\n| runs | paragraphs (both encodings) | rules | smart | smart below the rules | smart changed text "
+           "| smart differs by encoding |\n|---|---|---|---|---|---|---|\n";
     const auto line = [&](const char* name, const std::vector<Run>& part) {
         const Totals t = total(part);
         if (t.runs == 0)
@@ -306,7 +307,7 @@ void printTable(std::ostream& out, const std::vector<Run>& runs)
         out << "| " << name << ": " << t.runs << " | " << t.paragraphs << " | "
             << percent(t.rulesCp949 + t.rulesUtf8, t.paragraphs) << " | "
             << percent(t.smartCp949 + t.smartUtf8, t.paragraphs) << " | " << t.smartBelowRules << " | "
-            << t.lawBroken << " |\n";
+            << t.lawBroken << " | " << t.encodingsDiffer << " |\n";
     };
     line("development", ofHalf(runs, Half::Development));
     line("held-out", ofHalf(runs, Half::HeldOut));

@@ -67,6 +67,7 @@ struct Totals {
     int rulesCp949 = 0, smartCp949 = 0, rulesUtf8 = 0, smartUtf8 = 0;
     int smartBelowRules = 0;  // runs (encoding by encoding) where the smart mode gives fewer
     int lawBroken = 0;
+    int encodingsDiffer = 0;  // runs where the smart mode gives the two encodings different counts
 };
 
 Totals total(const std::vector<Run>& runs);
