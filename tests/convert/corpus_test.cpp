@@ -151,8 +151,8 @@ struct Floor {
 };
 
 const Floor kFloors[] = {
-    {corpus::Half::Development, 0.37, 0.68, 15},
-    {corpus::Half::HeldOut, 0.52, 0.71, 18},
+    {corpus::Half::Development, 0.44, 0.72, 16},
+    {corpus::Half::HeldOut, 0.59, 0.75, 23},
 };
 
 TEST(JoiningCorpus, FloorsByHalfAndNothingButBlanksChange)
