@@ -151,8 +151,8 @@ struct Floor {
 };
 
 const Floor kFloors[] = {
-    {corpus::Half::Development, 0.44, 0.72, 16},
-    {corpus::Half::HeldOut, 0.59, 0.75, 23},
+    {corpus::Half::Development, 0.44, 0.72, 18},
+    {corpus::Half::HeldOut, 0.59, 0.75, 25},
 };
 
 TEST(JoiningCorpus, FloorsByHalfAndNothingButBlanksChange)
