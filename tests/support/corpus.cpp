@@ -312,6 +312,18 @@ void printTable(std::ostream& out, const std::vector<Run>& runs)
     line("development", ofHalf(runs, Half::Development));
     line("held-out", ofHalf(runs, Half::HeldOut));
     line("all", runs);
+    std::vector<Run> found;
+    std::copy_if(runs.begin(), runs.end(), std::back_inserter(found), [](const Run& r) { return r.wrap == "as found"; });
+    line("files as found", found);
+    std::vector<std::string> names;
+    for (const Run& r : runs)
+        if (std::find(names.begin(), names.end(), r.text) == names.end())
+            names.push_back(r.text);
+    for (const std::string& name : names) {
+        std::vector<Run> ofText;
+        std::copy_if(runs.begin(), runs.end(), std::back_inserter(ofText), [&](const Run& r) { return r.text == name; });
+        line(name.c_str(), ofText);
+    }
 }
 
 }  // namespace corpus

@@ -73,7 +73,8 @@ struct Totals {
 Totals total(const std::vector<Run>& runs);
 std::vector<Run> ofHalf(const std::vector<Run>& runs, Half half);
 
-// A Markdown table, a row per run, then the totals of each half and of all.
+// A Markdown table, a row per run, then the totals of each half, of all, of the files as
+// found and of each text.
 void printTable(std::ostream& out, const std::vector<Run>& runs);
 
 const char* halfName(Half half);
