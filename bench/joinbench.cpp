@@ -6,9 +6,7 @@
 // for the corpus by text and wrap with the totals of each half, or for one story by wrap.
 #include "bench/joinvariants.h"
 #include "convert/hunspelldictionary.h"
-#include "convert/smart.h"
 #include "tests/support/corpus.h"
-#include "text/loadrules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,27 +19,17 @@
 
 namespace {
 
-// The variant named by --show, whose misses are printed.
-std::string shown;
-
-int count(const std::vector<std::string>& truth, const std::string& pane, quill::Encoding encoding,
-          bool smart, const quill::Dictionary* dictionary, const std::string& name)
+// The smart mode's misses on the UTF-8 text: true paragraphs it did not give back, and
+// paragraphs it made that are no true one.
+void printMisses(const std::vector<std::string>& truth, const std::string& result)
 {
-    quill::TextOptions text;
-    text.encoding = encoding;
-    text.smart = smart;
-    text.dictionary = dictionary;
-    const quill::Conversion c = quill::convertText(pane, quill::Options{}, text);
-    if (smart && encoding == quill::Encoding::Utf8 && name == shown) {
-        const std::vector<std::string> got = joinbench::paragraphs(c.result, "\r\n");
-        for (const std::string& p : truth)
-            if (std::find(got.begin(), got.end(), p) == got.end())
-                std::printf("  missed: %s\n", p.c_str());
-        for (const std::string& p : joinbench::paragraphs(c.result, "\r\n"))
-            if (std::find(truth.begin(), truth.end(), p) == truth.end())
-                std::printf("  wrong: %s\n", p.c_str());
-    }
-    return c.ok() ? joinbench::exactParagraphs(truth, c.result) : 0;
+    const std::vector<std::string> got = joinbench::paragraphs(result, "\r\n");
+    for (const std::string& p : truth)
+        if (std::find(got.begin(), got.end(), p) == got.end())
+            std::printf("  missed: %s\n", p.c_str());
+    for (const std::string& p : got)
+        if (std::find(truth.begin(), truth.end(), p) == truth.end())
+            std::printf("  wrong: %s\n", p.c_str());
 }
 
 const quill::Dictionary* loadDictionary(bool wanted)
@@ -124,6 +112,7 @@ int main(int argc, char** argv)
     std::vector<std::string> truth = joinbench::paragraphs(buffer.str());
 
     bool useDictionary = true;
+    std::string shown;  // the variant whose misses are printed
     std::vector<std::size_t> widths;
     for (int i = 2; i < argc; ++i) {
         if (std::string(argv[i]) == "--no-dictionary") {
@@ -140,23 +129,18 @@ int main(int argc, char** argv)
                 widths.push_back(std::stoul(w));
         }
     }
-    std::vector<std::string> truthCp949;
-    for (const std::string& p : truth)
-        truthCp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
+    corpus::Text story;
+    story.truth = truth;
     const quill::Dictionary* dictionary = useDictionary ? loadDictionary(true) : nullptr;
 
     std::printf("%zu paragraphs\n\n| wrap | rules cp949 | smart cp949 | rules UTF-8 | smart UTF-8 |\n"
                 "|---|---|---|---|---|\n", truth.size());
     for (const joinbench::Variant& v : joinbench::allVariants(widths)) {
-        const std::string cp949 = joinbench::wrap(truthCp949, v);
-        const std::string utf8 = joinbench::recode(cp949, "CP949", "UTF-8");
-        const std::string paneCp949 = text::applyLoadRules(cp949);
-        const std::string paneUtf8 = text::applyLoadRulesUtf8(utf8);
-        std::printf("| %s | %d | %d | %d | %d |\n", v.name().c_str(),
-                    count(truthCp949, paneCp949, quill::Encoding::Cp949, false, dictionary, v.name()),
-                    count(truthCp949, paneCp949, quill::Encoding::Cp949, true, dictionary, v.name()),
-                    count(truth, paneUtf8, quill::Encoding::Utf8, false, dictionary, v.name()),
-                    count(truth, paneUtf8, quill::Encoding::Utf8, true, dictionary, v.name()));
+        if (v.name() == shown)
+            printMisses(truth, corpus::smartResult(story, v.wrap(), dictionary));
+        const corpus::Run r = corpus::measure(story, v.wrap(), dictionary);
+        std::printf("| %s | %d | %d | %d | %d |\n", v.name().c_str(), r.cp949.rules, r.cp949.smart,
+                    r.utf8.rules, r.utf8.smart);
     }
     return 0;
 }

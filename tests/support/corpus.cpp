@@ -96,22 +96,33 @@ std::string withoutBlanks(std::string_view text, quill::Encoding encoding)
     return out;
 }
 
+std::string pane(const std::string& file, quill::Encoding encoding)
+{
+    return encoding == quill::Encoding::Cp949 ? text::applyLoadRules(file) : text::applyLoadRulesUtf8(file);
+}
+
+// The window's defaults, with the smart mode or without.
+quill::Conversion convert(const std::string& pane, quill::Encoding encoding, bool smart,
+                          const quill::Dictionary* dictionary)
+{
+    quill::TextOptions options;
+    options.encoding = encoding;
+    options.smart = smart;
+    options.dictionary = dictionary;
+    return quill::convertText(pane, quill::Options{}, options);
+}
+
 Count count(const std::vector<std::string>& truth, const std::string& file, quill::Encoding encoding,
             const quill::Dictionary* dictionary)
 {
-    const std::string pane = encoding == quill::Encoding::Cp949 ? text::applyLoadRules(file)
-                                                                 : text::applyLoadRulesUtf8(file);
-    quill::TextOptions options;
-    options.encoding = encoding;
-    options.dictionary = dictionary;
+    const std::string source = pane(file, encoding);
     Count c;
     c.ran = true;
-    const quill::Conversion rules = quill::convertText(pane, quill::Options{}, options);
+    const quill::Conversion rules = convert(source, encoding, false, dictionary);
     c.rules = rules.ok() ? wrapgen::exactParagraphs(truth, rules.result) : 0;
-    options.smart = true;
-    const quill::Conversion smart = quill::convertText(pane, quill::Options{}, options);
+    const quill::Conversion smart = convert(source, encoding, true, dictionary);
     c.smart = smart.ok() ? wrapgen::exactParagraphs(truth, smart.result) : 0;
-    c.lawHolds = !smart.ok() || withoutBlanks(smart.result, encoding) == withoutBlanks(pane, encoding);
+    c.lawHolds = !smart.ok() || withoutBlanks(smart.result, encoding) == withoutBlanks(source, encoding);
     return c;
 }
 
@@ -229,6 +240,12 @@ Run measure(const Text& text, const std::optional<Wrap>& wrap, const quill::Dict
         run.cp949 = count(truth, wrapgen::toCp949(utf8), quill::Encoding::Cp949, dictionary);
     }
     return run;
+}
+
+std::string smartResult(const Text& text, const std::optional<Wrap>& wrap, const quill::Dictionary* dictionary)
+{
+    const std::string file = wrap ? wrapgen::wrapText(text.truth, *wrap) : text.found;
+    return convert(pane(file, quill::Encoding::Utf8), quill::Encoding::Utf8, true, dictionary).result;
 }
 
 std::vector<Run> measureAll(const std::vector<Text>& texts, const std::vector<Wrap>& wraps,

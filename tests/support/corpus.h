@@ -57,6 +57,11 @@ struct Run {
 // One text wrapped by `wrap` (or as found when there is no wrap), in both encodings.
 Run measure(const Text& text, const std::optional<wrapgen::Wrap>& wrap, const quill::Dictionary* dictionary);
 
+// What the smart mode makes of the UTF-8 text wrapped by `wrap` (or as found), to look at its
+// misses; empty when it refuses the text.
+std::string smartResult(const Text& text, const std::optional<wrapgen::Wrap>& wrap,
+                        const quill::Dictionary* dictionary);
+
 // Every text through its file as found and through `wraps`.
 std::vector<Run> measureAll(const std::vector<Text>& texts, const std::vector<wrapgen::Wrap>& wraps,
                             const quill::Dictionary* dictionary);
