@@ -141,6 +141,27 @@ TEST(WrapGenerator, DisplayColumnsCountHangulTwiceAndPunctuationOnce)
     }
 }
 
+TEST(JoiningCorpus, OnlyBlanksAndLineBreaksMayDiffer)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool cp949;
+        bool same;
+    } cases[] = {
+        {"\xEA\xB0\x80 \xEB\x82\x98\r\n", "\xEA\xB0\x80\xEB\x82\x98", false, true},  // 가 나 / 가나
+        {"\xE3\x80\x80\xEA\xB0\x80", "\xEA\xB0\x80", false, true},                   // full-width indent
+        {"\xEA\xB0\x80\xEB\x82\x98", "\xEA\xB0\x80\xEB\x8B\xA4", false, false},    // 가나 / 가다
+        {"\xB0\xA1\xA1\xA1", "\xB0\xA1", true, true},    // 가 and a full-width blank, code page 949
+        // 가 and a middle dot hold A1 A1 across two characters, which is no full-width blank.
+        {"\xB0\xA1\xA1\xA4", "\xB0\xA4", true, false},
+        {"a\r\nb", "a b", true, true},
+        {"a.b", "ab", true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(corpus::onlyBlanksDiffer(c.a, c.b, c.cp949), c.same) << c.a << " / " << c.b;
+}
+
 // Today's figures on the sampled runs, a little below so that the test holds; raise them as
 // the smart mode improves (the held-out half is never tuned on).
 struct Floor {

@@ -73,7 +73,7 @@ std::vector<std::string> foundParagraphs(std::string_view text, bool byIndents, 
 
 // The text without blanks and line breaks, character by character so that a code page 949
 // trail byte never starts a full-width blank.
-std::string withoutBlanks(std::string_view text, quill::Encoding encoding)
+std::string withoutBlanks(std::string_view text, bool cp949)
 {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
@@ -82,7 +82,7 @@ std::string withoutBlanks(std::string_view text, quill::Encoding encoding)
             ++at;
             continue;
         }
-        if (encoding == quill::Encoding::Cp949) {
+        if (cp949) {
             const std::size_t n = c >= 0x81 && at + 1 < text.size() ? 2 : 1;
             if (text.substr(at, n) != "\xA1\xA1")
                 out += text.substr(at, n);
@@ -122,7 +122,7 @@ Count count(const std::vector<std::string>& truth, const std::string& file, quil
     c.rules = rules.ok() ? wrapgen::exactParagraphs(truth, rules.result) : 0;
     const quill::Conversion smart = convert(source, encoding, true, dictionary);
     c.smart = smart.ok() ? wrapgen::exactParagraphs(truth, smart.result) : 0;
-    c.lawHolds = !smart.ok() || withoutBlanks(smart.result, encoding) == withoutBlanks(source, encoding);
+    c.lawHolds = !smart.ok() || onlyBlanksDiffer(smart.result, source, encoding == quill::Encoding::Cp949);
     return c;
 }
 
@@ -142,6 +142,11 @@ Wrap make(Kind kind, Unit unit, std::size_t width, std::size_t jitter, Indent in
 }
 
 }  // namespace
+
+bool onlyBlanksDiffer(std::string_view a, std::string_view b, bool cp949)
+{
+    return withoutBlanks(a, cp949) == withoutBlanks(b, cp949);
+}
 
 const char* halfName(Half half) { return half == Half::Development ? "development" : "held-out"; }
 

@@ -54,6 +54,9 @@ struct Run {
     Count utf8;
 };
 
+// True when `a` and `b` differ in blanks (full-width ones too) and line breaks alone.
+bool onlyBlanksDiffer(std::string_view a, std::string_view b, bool cp949);
+
 // One text wrapped by `wrap` (or as found when there is no wrap), in both encodings.
 Run measure(const Text& text, const std::optional<wrapgen::Wrap>& wrap, const quill::Dictionary* dictionary);
 
