@@ -4,6 +4,8 @@
 
 #include "tests/support/wrapgen.h"
 
+#include <sstream>
+
 namespace joinbench {
 
 using wrapgen::exactParagraphs;
@@ -48,9 +50,14 @@ inline std::vector<Variant> allVariants(std::vector<std::size_t> widths = {})
 // The code page 949 paragraphs wrapped as `v` says, as a code page 949 file's bytes.
 inline std::string wrap(const std::vector<std::string>& cp949Paragraphs, const Variant& v)
 {
-    std::vector<std::string> utf8;
+    // One conversion for all paragraphs: the engine benchmark wraps 50 MB.
+    std::string joined;
     for (const std::string& p : cp949Paragraphs)
-        utf8.push_back(wrapgen::toUtf8(p));
+        joined += p + '\n';
+    std::vector<std::string> utf8;
+    std::istringstream lines(wrapgen::toUtf8(joined));
+    for (std::string line; std::getline(lines, line);)
+        utf8.push_back(line);
     return wrapgen::toCp949(wrapgen::wrapText(utf8, v.wrap()));
 }
 
