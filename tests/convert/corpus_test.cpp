@@ -191,6 +191,13 @@ TEST(JoiningCorpus, FloorsByHalfAndNothingButBlanksChange)
         GTEST_SKIP() << "the floors hold with the Korean Hunspell dictionary (hunspell-ko), not installed";
     std::ostringstream table;
     corpus::printTable(table, runs);
+    // On the files as they were found the smart mode already does no worse than the rules.
+    for (const corpus::Run& r : runs) {
+        if (r.wrap == "as found") {
+            EXPECT_GE(r.cp949.smart, r.cp949.rules) << r.text;
+            EXPECT_GE(r.utf8.smart, r.utf8.rules) << r.text;
+        }
+    }
     for (const Floor& f : kFloors) {
         const corpus::Totals t = corpus::total(corpus::ofHalf(runs, f.half));
         const char* half = corpus::halfName(f.half);
