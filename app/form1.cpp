@@ -118,6 +118,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     createFileMenu();
     wireHandlers();
+    hold_ = new app::InputHold(this);
 
     BK_Drag1 = new TBK_Drag(this);
     BK_Drag1->setObjectName(QStringLiteral("BK_Drag1"));
@@ -387,6 +388,8 @@ void TForm1::Button4Click()
 
 bool TForm1::Convert()
 {
+    // The dictionary may be read meanwhile, with the window's events going on.
+    const app::InputHold::Scope busy(*hold_);
     Memo2->clear();
     const auto sourceView = [this] {
         return std::string_view(Memo1->text().constData(), std::size_t(Memo1->text().size()));
