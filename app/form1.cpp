@@ -182,6 +182,10 @@ void TForm1::createSettingsPanel()
                          QStringLiteral("엔터가 합쳐진 부분에 작은 점을 찍어 분석하기 편하게 만듭니다. "
                                         "체크 해제시 빈칸으로 표시됩니다. 눈에 거슬리지 않는다면 사용을 권장합니다."),
                          false, {8, 60}, 425);
+    // Made in tab order: each opt-in box follows the last control of its group.
+    CheckBox12 = checkBox(GroupBox1, "CheckBox12", QStringLiteral("잘린 줄 판별 병합"),
+                          QStringLiteral("줄 길이와 들여쓰기, 한국어 단어를 보고 문단과 잘린 단어를 판별합니다."),
+                          false, {303, 60}, 134);
 
     GroupBox4 = named(new QGroupBox(QStringLiteral("프로그램 설정"), Panel2), "GroupBox4");
     GroupBox4->setGeometry(455, 6, 281, 83);
@@ -198,6 +202,10 @@ void TForm1::createSettingsPanel()
     CheckBox11 = checkBox(GroupBox4, "CheckBox11", QStringLiteral("저장 후 원본 삭제"),
                           QStringLiteral("저장 성공시 원본을 삭제시킵니다."), false, {127, 14}, 145);
     setBold(CheckBox11);
+    // Bold as the other boxes that change what is read and saved.
+    CheckBox13 = checkBox(GroupBox4, "CheckBox13", QStringLiteral("UTF-8 읽기"),
+                          QStringLiteral("UTF-8 파일을 알아보고 UTF-8로 읽고 저장합니다."), false, {127, 37}, 145);
+    setBold(CheckBox13);
 
     GroupBox2 = named(new QGroupBox(QStringLiteral("간단 검색"), Panel2), "GroupBox2");
     GroupBox2->setGeometry(8, 95, 321, 43);
@@ -228,15 +236,6 @@ void TForm1::createSettingsPanel()
     endLabel->setBuddy(Edit2);
     for (QLineEdit* edit : {Edit3, Edit2})
         edit->setCursorPosition(0);
-
-    // Made last, so they come after every other control in tab order.
-    CheckBox12 = checkBox(GroupBox1, "CheckBox12", QStringLiteral("잘린 줄 판별 병합"),
-                          QStringLiteral("줄 길이와 들여쓰기, 한국어 단어를 보고 문단과 잘린 단어를 판별합니다."),
-                          false, {303, 60}, 134);
-    // Bold as the other boxes that change what is read and saved.
-    CheckBox13 = checkBox(GroupBox4, "CheckBox13", QStringLiteral("UTF-8 읽기"),
-                          QStringLiteral("UTF-8 파일을 알아보고 UTF-8로 읽고 저장합니다."), false, {127, 37}, 145);
-    setBold(CheckBox13);
 
     auto* anchors = new app::EdgeAnchors(Panel2, kClientWidth);
     anchors->add(GroupBox4, app::EdgeAnchors::Kind::Stretch);
