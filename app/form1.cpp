@@ -117,8 +117,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setStatusBar(StatusBar2);
 
     createFileMenu();
-    wireHandlers();
     hold_ = new app::InputHold(this);
+    wireHandlers();
 
     BK_Drag1 = new TBK_Drag(this);
     BK_Drag1->setObjectName(QStringLiteral("BK_Drag1"));
@@ -294,8 +294,13 @@ void TForm1::createFileMenu()
 void TForm1::wireHandlers()
 {
     // Every command runs through the guard: an error shows in the error box, the program goes on.
+    // None starts while a conversion or a save holds input: a screen reader's press of a
+    // button is no input event, so the hold alone would not stop it.
     auto command = [this](void (TForm1::*handler)()) {
-        return [this, handler] { platform::guarded(this, [this, handler] { (this->*handler)(); }); };
+        return [this, handler] {
+            if (!hold_->held())
+                platform::guarded(this, [this, handler] { (this->*handler)(); });
+        };
     };
     connect(ALButton1, &QPushButton::clicked, this, command(&TForm1::Button1Click));
     connect(ALButton2, &QPushButton::clicked, this, command(&TForm1::Button2Click));
@@ -401,6 +406,8 @@ bool TForm1::Convert()
     const QString name = fileName();
     const std::string nameUtf8 = name.toStdString();
     quill::TextOptions text = readTextOptions();
+    // Read before the dictionary wait, so that nothing done in it reaches this conversion.
+    const quill::Options options = readOptions();
     // Without the cut-aware mode the dictionary is never touched.
     if (text.smart)
         text.dictionary = smartWords(name);
@@ -411,7 +418,7 @@ bool TForm1::Convert()
         setTitleSuffix(QString::fromStdString(quill::progressTitleSuffix(nameUtf8, percent)));
     };
     // Code page 949 under the rules takes the same path as ever inside.
-    files::Result result = files::convertTextResult(source, readOptions(), text, progress);
+    files::Result result = files::convertTextResult(source, options, text, progress);
 
     showWorking(name, QStringLiteral("변환완료, 화면 출력중"));
     Memo2->setText(std::move(result.text), text.encoding);

@@ -126,7 +126,8 @@ TEST_F(Hold, AFileDroppedWhileTheDictionaryLoadsWaitsItsTurn)
     EXPECT_TRUE(form->statusText().contains(QStringLiteral("y.txt"))) << form->statusText().toStdString();
 }
 
-// Clicks, keys and menus in the wait are refused, not kept for later.
+// Clicks, keys, menus and a screen reader's presses in the wait are refused, not kept for
+// later, and the options stay as the conversion read them.
 TEST_F(Hold, ClicksKeysAndMenusInTheWaitAreRefused)
 {
     form->CheckBox10->setChecked(false);
@@ -139,6 +140,11 @@ TEST_F(Hold, ClicksKeysAndMenusInTheWaitAreRefused)
         QTest::mouseClick(form->ALButton1, Qt::LeftButton);  // 파일: the file menu
         EXPECT_FALSE(form->PopupMenu1->isVisible());
         QTest::keyClick(form->Memo1, Qt::Key_A, Qt::ControlModifier);
+        // What a screen reader's press comes down to: no input event at all.
+        form->ALButton2->click();
+        form->N3->trigger();
+        // Boxes switched in the wait count from the next conversion on.
+        form->CheckBox3->click();
         QTest::keyClick(form.get(), Qt::Key_S, Qt::AltModifier);  // 검색(&S)
         // A context menu runs its own loop: one that opens is noted and closed.
         QTimer::singleShot(0, [&] {
@@ -157,6 +163,7 @@ TEST_F(Hold, ClicksKeysAndMenusInTheWaitAreRefused)
     EXPECT_FALSE(form->PopupMenu1->isVisible());
     EXPECT_EQ(titles.count(QStringLiteral(": [x.txt] 변환시작")), 1) << titles.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(form->Memo2->text(), kJoined);
+    EXPECT_FALSE(form->CheckBox3->isChecked());
     EXPECT_FALSE(QFile::exists(path("[S]x.txt"))) << "saving is off";
 }
 
