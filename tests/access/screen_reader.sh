@@ -33,7 +33,7 @@ work="$(mktemp -d)"
 bus_pid=""
 cleanup() {  # the programs first, then the buses, the X server last
   local i
-  exec 3>&- 2>/dev/null
+  exec 3>&-
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill "${pids[i]}" 2>/dev/null
     wait "${pids[i]}" 2>/dev/null
