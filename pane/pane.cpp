@@ -110,9 +110,10 @@ void TextPane::setText(QByteArray bytes, quill::Encoding encoding)
 {
     if (bytes.size() > kCapacity)
         throw platform::UserError::memoCapacity();
+    // Read in the old encoding before it changes.
+    std::optional<QString> removed = spokenChange(0);
     if (encoding != this->encoding())
         metrics_ = metricsFor(font(), encoding);
-    std::optional<QString> removed = spokenChange(0);
     bytes_ = std::move(bytes);
     index_.rebuild(bytes_);
     textChanged();

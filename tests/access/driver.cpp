@@ -1,8 +1,8 @@
 // Drives the real window as a user would while a screen reader listens: open, convert,
 // save, search in both panes, switch the word-wrap preview, open again with automatic
-// conversion, then open a novel too large to be copied into events. Dialogs are answered
-// by the scripted fake.
-// Usage: quillmend_access_driver <file> <large file> <work folder>
+// conversion, a UTF-8 file with "UTF-8 읽기" on, then a novel too large to be copied into
+// events. Dialogs are answered by the scripted fake.
+// Usage: quillmend_access_driver <file> <UTF-8 file> <large file> <work folder>
 // It starts on a line on standard input. At each checkpoint it writes what the panes should
 // read to <work>/expected-<n>.json and types "quillmend-access-driver: <n>" into the search
 // box, whose change event reaches the listener after every event before it, and goes on when
@@ -31,10 +31,10 @@
 namespace {
 
 // The pane's bytes decoded on their own, as a screen reader must read them.
-QString decoded(const QByteArray& bytes)
+QString decoded(const pane::TextPane& pane)
 {
-    QStringDecoder cp949("windows-949");
-    return QString(cp949(bytes)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringDecoder decoder(pane.encoding() == quill::Encoding::Utf8 ? "UTF-8" : "windows-949");
+    return QString(decoder(pane.text())).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 void step(const char* name)
@@ -65,7 +65,7 @@ public:
     void checkpoint(int n, bool last)
     {
         const auto pane = [](pane::TextPane* p, const QString& selected) {
-            return QJsonObject{{"text", decoded(p->text())}, {"selected", selected}, {"bytes", p->text().size()}};
+            return QJsonObject{{"text", decoded(*p)}, {"selected", selected}, {"bytes", p->text().size()}};
         };
         const QJsonObject expected{{"source", pane(form_.Memo1, selected_.first)},
                                    {"result", pane(form_.Memo2, selected_.second)},
@@ -94,8 +94,9 @@ private:
     std::pair<QString, QString> selected_;
 };
 
-void run(TForm1& form, const QString& file, const QString& large, const QString& work)
+void run(TForm1& form, const QStringList& files, const QString& work)
 {
+    const QString& file = files[0];
     Driver driver(form, work);
     driver.open(file);
     step("open");
@@ -123,11 +124,18 @@ void run(TForm1& form, const QString& file, const QString& large, const QString&
     step("search result again");
     driver.checkpoint(2, false);
 
-    driver.open(large);
+    form.CheckBox13->setChecked(true);
+    driver.open(files[1]);
+    step("open and convert UTF-8");
+    driver.search(QStringLiteral("점순이"), false);
+    step("search the UTF-8 source");
+    driver.checkpoint(3, false);
+
+    driver.open(files[2]);
     step("open and convert a large novel");
     driver.search(QStringLiteral("민호"), true);
     step("search the large result");
-    driver.checkpoint(3, true);
+    driver.checkpoint(4, true);
 }
 
 }  // namespace
@@ -137,14 +145,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmend"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmend"));
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <file> <large file> <work folder>\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s <file> <UTF-8 file> <large file> <work folder>\n", argv[0]);
         return 2;
     }
     platform::setDialogs(&testsupport::fakeDialogs());
-    const QString file = QString::fromLocal8Bit(argv[1]);
-    const QString large = QString::fromLocal8Bit(argv[2]);
-    const QString work = QString::fromLocal8Bit(argv[3]);
+    const QStringList files = {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                               QString::fromLocal8Bit(argv[3])};
+    const QString work = QString::fromLocal8Bit(argv[4]);
 
     TForm1 form;
     form.show();
@@ -161,7 +169,7 @@ int main(int argc, char** argv)
         }
         if (!started) {
             started = true;
-            run(form, file, large, work);
+            run(form, files, work);
         }
     });
     return app.exec();

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # End to end: a screen reader's listener (python3-pyatspi, subscribed to text changes as
 # Orca is) on a private session bus and accessibility bus under Xvfb, while the driver opens,
-# converts, saves, searches and wraps, and opens a large novel. Fails if the program dies or the listener reads text
+# converts, saves, searches and wraps, reads UTF-8 and opens a large novel. Fails if the program dies or the listener reads text
 # that is not the panes'.
-# Usage: screen_reader.sh <driver> <listener.py> <file>
+# Usage: screen_reader.sh <driver> <listener.py> <file> <UTF-8 file>
 # Exit 77 (skipped) where no X server or accessibility bus can start.
 set -uo pipefail
 
 driver="$1"
 listener="$2"
 file="$3"
+utf8_file="$4"
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; exit 1; }
@@ -81,6 +82,7 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus
   >/dev/null 2>&1 || skip "the accessibility bus did not start: $(cat "$work/launcher.log")"
 
 cp "$file" "$work/novel.txt"
+cp "$utf8_file" "$work/utf8.txt"
 # A novel of more than a megabyte: larger than a change event may carry.
 for _ in $(seq 1000); do cat "$file"; done >"$work/large.txt"
 
@@ -95,7 +97,7 @@ done
 grep -q '^ready' "$work/listener.log" || fail "the listener did not start: $(cat "$work/listener.log")"
 
 mkfifo "$work/go"
-"$driver" "$work/novel.txt" "$work/large.txt" "$work" <"$work/go" >"$work/driver.log" 2>&1 &
+"$driver" "$work/novel.txt" "$work/utf8.txt" "$work/large.txt" "$work" <"$work/go" >"$work/driver.log" 2>&1 &
 driver_pid=$!
 pids+=("$driver_pid")
 exec 3>"$work/go"
