@@ -2,9 +2,9 @@
 // but a drop, a click, a key, a menu or a close changes nothing of the running conversion.
 // The word source blocks until the test has acted inside the wait, so every case is exact.
 #include "tests/support/cutfile.h"
+#include "tests/support/cutwords.h"
 #include "tests/support/realfiles.h"
 
-#include "convert/dictionary.h"
 #include "pane/pane.h"
 #include "platform/codepage.h"
 #include "tests/support/printqstring.h"
@@ -12,8 +12,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -29,31 +29,13 @@ using testsupport::contents;
 
 const QByteArray kCut = QByteArray::fromRawData(testsupport::kCutDropped.data(),
                                               qsizetype(testsupport::kCutDropped.size()));
-const QByteArray kJoined(
-    "마을 사람들은 조용히 문을 닫았다. 그는 다시 길을 떠났다.\r\n\r\n"
-    "그는 한참 조용히 살피는 척했다. 그날 밤에 눈을 떴다.\r\n\r\n"
-    "조용히, 주위를 놓을 놈들이 아니었다. 우리 마을 아이는 다시 떠났다.\r\n");
+const QByteArray& kJoined = testsupport::kCutJoined;
+const testsupport::CutWords kWords;
 
 QByteArray toCp949(const QByteArray& utf8)
 {
     return platform::toCodePage(QString::fromUtf8(utf8));
 }
-
-// The words of the cut file, asked in either encoding.
-class Words final : public quill::Dictionary {
-public:
-    bool isWord(std::string_view word, quill::Encoding encoding) const override
-    {
-        if (encoding == quill::Encoding::Utf8)
-            return list_.isWord(word, encoding);
-        const QByteArray utf8 = platform::fromCodePage(QByteArray(word.data(), qsizetype(word.size()))).toUtf8();
-        return list_.isWord(std::string_view(utf8.constData(), std::size_t(utf8.size())), quill::Encoding::Utf8);
-    }
-
-private:
-    const quill::WordList list_{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
-};
-const Words kWords;
 
 class Hold : public testsupport::WindowOnFiles {
 protected:
