@@ -90,19 +90,22 @@ def check(n, line):
         want = expected[key]["text"]
         text = pane.queryText()
         count = text.characterCount
-        whole = text.getText(0, -1)
-        if whole != want:
-            failures.append("%s answers %d characters that are not its text (%d)" % (key, len(whole), len(want)))
         if count != len(want):
             failures.append("%s counts %d characters, its text has %d" % (key, count, len(want)))
+        ranges = [(0, 5), (len(want) // 3, len(want) // 3 + 17), (len(want) - 4, len(want))]
         if expected[key]["bytes"] > 1 << 20:  # a novel: more than a change event carries
             if largest.get(pane, 0) * 2 > len(want):
                 failures.append("%s: an event carried %d of its %d characters" % (key, largest[pane], len(want)))
             copies[pane] = want  # a reader asks for what it needs from here on
-        elif copies.get(pane, "") != want:
-            failures.append("the events of %s add up to %d characters that are not its text (%d)"
-                            % (key, len(copies.get(pane, "")), len(want)))
-        for start, end in ((0, 5), (len(want) // 3, len(want) // 3 + 17), (len(want) - 4, len(want))):
+            # and reads a novel by lines, never whole
+            ranges += [(len(want) * k // 16, len(want) * k // 16 + 300) for k in range(1, 16)]
+        else:
+            if text.getText(0, -1) != want:
+                failures.append("%s answers a text that is not its own" % key)
+            if copies.get(pane, "") != want:
+                failures.append("the events of %s add up to %d characters that are not its text (%d)"
+                                % (key, len(copies.get(pane, "")), len(want)))
+        for start, end in ranges:
             if text.getText(start, end) != want[start:end]:
                 failures.append("%s answers %r for %d..%d" % (key, text.getText(start, end), start, end))
         if not 0 <= text.caretOffset <= count:

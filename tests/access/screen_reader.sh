@@ -90,7 +90,7 @@ for _ in $(seq 1000); do cat "$file"; done >"$work/large.txt"
 listener_pid=$!
 pids+=("$listener_pid")
 for _ in $(seq 300); do
-  grep -q '^ready' "$work/listener.log" && break
+  grep -qs '^ready' "$work/listener.log" && break
   kill -0 "$listener_pid" 2>/dev/null || break
   sleep 0.1
 done
