@@ -47,25 +47,11 @@ xvfb=""
 trap cleanup EXIT
 
 # A display of our own: the first free one from 150 on.
-display=""
-for n in $(seq 150 159); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do
-    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-      display=":$n"
-      break
-    fi
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$display" ] && break
-  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
-  xvfb=""
-done
-[ -n "$display" ] || skip "no X server could start on displays :150 to :159: $(tail -1 "$work/xvfb.log")"
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+. "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb 150 159 "$work/xvfb.log" ||
+  skip "no X server could start on displays :150 to :159: $(tail -1 "$work/xvfb.log")"
+xvfb="$xvfb_pid"
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
 
 # A private session bus, and on it the accessibility bus with its registry.
