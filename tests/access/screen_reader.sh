@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end: a screen reader's listener (python3-pyatspi, subscribed to text changes as
 # Orca is) on a private session bus and accessibility bus under Xvfb, while the driver opens,
-# converts, saves, searches and wraps, reads UTF-8 and opens a large novel. Fails if the program dies or the listener reads text
-# that is not the panes'.
+# converts, saves, searches and wraps, reads UTF-8 and opens a large novel. Fails if the
+# program dies or the listener reads text that is not the panes'.
 # Usage: screen_reader.sh <driver> <listener.py> <file> <UTF-8 file>
 # Exit 77 (skipped) where no X server or accessibility bus can start.
 set -uo pipefail
