@@ -34,7 +34,7 @@ constexpr qsizetype kSliceStepBytes = 256 * 1024;
 // Text changes reach screen readers with their text, as from Qt's own text widgets, up to
 // this size. A novel would not fit in one message of the accessibility bus (D-Bus caps a
 // message at 128 MiB), and no screen reader reads a novel out of an event: a larger change
-// is told as the caret's move to the start, and the reader asks for the text it wants.
+// is told by the caret's event alone, and the reader asks for the text it wants.
 constexpr qsizetype kSpokenChangeBytes = 1024 * 1024;
 // Screen readers count in characters: the count is kept at every this many lines, so an
 // offset is found without walking the whole text each time.
@@ -118,6 +118,7 @@ void TextPane::setText(QByteArray bytes, quill::Encoding encoding)
     index_.rebuild(bytes_);
     textChanged();
     announceChange(0, std::move(removed), spokenChange(0));
+    announceCaret();
 }
 
 void TextPane::clear()
@@ -127,6 +128,7 @@ void TextPane::clear()
     index_.clear();
     textChanged();
     announceChange(0, std::move(removed), QString());
+    announceCaret();
 }
 
 void TextPane::addLine(QByteArray line)
@@ -150,7 +152,8 @@ void TextPane::addLine(QByteArray line)
     // Only lines before the changed one keep their counts.
     charsAt_.resize(std::min<std::size_t>(charsAt_.size(), std::size_t(changedLine / kCharCheckpointLines + 1)));
     relayout();
-    announceChange(at, QString(), spokenChange(oldSize));
+    if (!announceChange(at, QString(), spokenChange(oldSize)))
+        announceCaret();
 }
 
 void TextPane::textChanged()
@@ -174,15 +177,13 @@ std::optional<QString> TextPane::spokenChange(qsizetype from) const
 }
 
 // Qt's accessibility bridges read the changed range and texts from the event's own class.
-void TextPane::announceChange(qsizetype at, std::optional<QString> removed, std::optional<QString> inserted)
+// False when the change was too large to tell.
+bool TextPane::announceChange(qsizetype at, std::optional<QString> removed, std::optional<QString> inserted)
 {
-    if (!QAccessible::isActive())
-        return;
+    if (!QAccessible::isActive() || !removed || !inserted)
+        return false;
     const int position = int(at);
-    if (!removed || !inserted) {
-        QAccessibleTextCursorEvent event(this, int(charOffset(cursor_)));
-        QAccessible::updateAccessibility(&event);
-    } else if (removed->isEmpty() && !inserted->isEmpty()) {
+    if (removed->isEmpty() && !inserted->isEmpty()) {
         QAccessibleTextInsertEvent event(this, position, *inserted);
         QAccessible::updateAccessibility(&event);
     } else if (!removed->isEmpty() && inserted->isEmpty()) {
@@ -192,6 +193,17 @@ void TextPane::announceChange(qsizetype at, std::optional<QString> removed, std:
         QAccessibleTextUpdateEvent event(this, position, *removed, *inserted);
         QAccessible::updateAccessibility(&event);
     }
+    return true;
+}
+
+// A new text puts the caret at its start, as in Qt's own text widgets; a screen reader reads
+// on from there.
+void TextPane::announceCaret()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextCursorEvent event(this, int(charOffset(cursor_)));
+    QAccessible::updateAccessibility(&event);
 }
 
 const DisplayLines& TextPane::lines() const

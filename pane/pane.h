@@ -114,7 +114,8 @@ private:
     // The decoded text from a byte on, as a change event carries it; none past the size
     // events carry or while no screen reader listens.
     std::optional<QString> spokenChange(qsizetype from) const;
-    void announceChange(qsizetype at, std::optional<QString> removed, std::optional<QString> inserted);
+    bool announceChange(qsizetype at, std::optional<QString> removed, std::optional<QString> inserted);
+    void announceCaret();
     qsizetype charsOfLines(qsizetype from, qsizetype to) const;
     qsizetype checkpointBefore(qsizetype byteLimit, qsizetype charLimit) const;
     void relayout();
