@@ -3,10 +3,12 @@
 // conversion, a UTF-8 file with "UTF-8 읽기" on, then a novel too large to be copied into
 // events. Dialogs are answered by the scripted fake.
 // Usage: quillmend_access_driver <file> <UTF-8 file> <large file> <work folder>
-// It starts on a line on standard input. At each checkpoint it writes what the panes should
-// read to <work>/expected-<n>.json and types "quillmend-access-driver: <n>" into the search
-// box, whose change event reaches the listener after every event before it, and goes on when
-// the listener has put "quillmend-access-listener: <n>" there.
+// It starts once the listener has found the window on the accessibility bus and put
+// "quillmend-access-listener: 0" into the search box. At each checkpoint it writes what the
+// panes should read to <work>/expected-<n>.json and types "quillmend-access-driver: <n>"
+// into the search box, whose change event reaches the listener after every event before it,
+// and goes on when the listener has put "quillmend-access-listener: <n>" there. It runs
+// until it is ended.
 #include "app/form1.h"
 #include "pane/pane.h"
 #include "tests/support/fakedialogs.h"
@@ -22,11 +24,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSocketNotifier>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -157,20 +158,13 @@ int main(int argc, char** argv)
     TForm1 form;
     form.show();
 
-    // The test says when the listener has seen the window; end of input ends the program.
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    // The listener's call returns first; the run waits for its answers in between.
     bool started = false;
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
-        char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            input.setEnabled(false);
-            app.quit();
+    QObject::connect(form.Edit1, &QLineEdit::textChanged, &app, [&](const QString& text) {
+        if (started || text != QStringLiteral("quillmend-access-listener: 0"))
             return;
-        }
-        if (!started) {
-            started = true;
-            run(form, files, work);
-        }
+        started = true;
+        QTimer::singleShot(0, &app, [&] { run(form, files, work); });
     });
     return app.exec();
 }

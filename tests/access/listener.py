@@ -1,8 +1,10 @@
 """A screen reader's view of the window: listens to text changes on the accessibility bus,
 as Orca does, and keeps its own copy of each pane's text from the events alone.
 
-Prints "ready" once subscribed. When the driver types "quillmend-access-driver: <n>" into a
-line, it checks <work>/expected-<n>.json against what it heard and what the panes answer:
+Prints "ready" once subscribed. Once the window is on the accessibility bus, it puts
+"quillmend-access-listener: 0" into its empty line for the driver to start. When the driver
+types "quillmend-access-driver: <n>" into that line, it checks <work>/expected-<n>.json
+against what it heard and what the panes answer:
 - a pane whose change came with its text: every event's range and text matched the copy,
   and the copy is the pane's text;
 - a novel of more than a megabyte: no event carried it;
@@ -17,6 +19,7 @@ import os
 import sys
 
 import pyatspi
+from gi.repository import GLib
 
 work = sys.argv[1]
 MARK = "quillmend-access-driver: "
@@ -141,7 +144,43 @@ def checkpoint(line, n):
     line.queryEditableText().setTextContents("quillmend-access-listener: %d" % n)
 
 
+def search_box():
+    """The window's search line: the one empty line of the application named Quillmend."""
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is None or application.name != "Quillmend":
+            continue
+        lines = []
+
+        def walk(node):
+            for child in node:
+                if child is None:
+                    continue
+                if child.getRole() == pyatspi.ROLE_TEXT and not is_pane(child):
+                    lines.append(child)
+                walk(child)
+
+        walk(application)
+        empty = [line for line in lines if line.queryText().characterCount == 0]
+        if len(empty) == 1:
+            return empty[0]
+    return None
+
+
+def start_driver():
+    """Polled until the window can be reached; then the driver starts."""
+    try:
+        line = search_box()
+    except Exception:
+        line = None
+    if line is None:
+        return True
+    line.queryEditableText().setTextContents("quillmend-access-listener: 0")
+    print("started the driver", flush=True)
+    return False
+
+
 pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
 pyatspi.Registry.registerEventListener(on_caret, "object:text-caret-moved")
 print("ready", flush=True)
+GLib.timeout_add(100, start_driver)
 pyatspi.Registry.start()

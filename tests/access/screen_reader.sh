@@ -15,7 +15,7 @@ utf8_file="$4"
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; exit 1; }
 
-for tool in Xvfb xdotool xdpyinfo dbus-launch dbus-send; do
+for tool in Xvfb xdpyinfo dbus-launch dbus-send; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
 done
 launcher=/usr/libexec/at-spi-bus-launcher
@@ -34,7 +34,6 @@ work="$(mktemp -d)"
 bus_pid=""
 cleanup() {  # the programs first, then the buses, the X server last
   local i
-  exec 3>&-
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill "${pids[i]}" 2>/dev/null
     wait "${pids[i]}" 2>/dev/null
@@ -82,14 +81,10 @@ for _ in $(seq 300); do
 done
 grep -q '^ready' "$work/listener.log" || fail "the listener did not start: $(cat "$work/listener.log")"
 
-mkfifo "$work/go"
-"$driver" "$work/novel.txt" "$work/utf8.txt" "$work/large.txt" "$work" <"$work/go" >"$work/driver.log" 2>&1 &
+# The listener starts the driver once it reaches the window on the accessibility bus.
+"$driver" "$work/novel.txt" "$work/utf8.txt" "$work/large.txt" "$work" </dev/null >"$work/driver.log" 2>&1 &
 driver_pid=$!
 pids+=("$driver_pid")
-exec 3>"$work/go"
-window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillmend ' 2>/dev/null | head -1)"
-[ -n "$window" ] || fail "the window did not show: $(cat "$work/driver.log")"
-echo go >&3
 
 # The listener ends itself once it has checked; the program must still be running then.
 for _ in $(seq 1200); do
