@@ -501,7 +501,7 @@ TEST(PaneAccessibility, CharacterOffsetsAgreeWithCountingFromTheStart)
         EXPECT_EQ(access->characterCount(), shown.size());
         for (qsizetype at : {qsizetype(0), qsizetype(7), b.size() / 3, b.size() / 2 + 1, b.size() - 3, b.size()}) {
             // The nearest character boundary at or after the byte.
-            qsizetype boundary = pane->byteOffset(pane->charOffset(at));
+            const qsizetype boundary = pane->byteOffset(pane->charOffset(at));
             const qsizetype chars = platform::fromCodePage(b.left(boundary)).replace(u"\r\n"_qs, u"\n"_qs).size();
             EXPECT_EQ(pane->charOffset(boundary), chars) << at;
             EXPECT_EQ(pane->byteOffset(chars), boundary) << at;
