@@ -5,6 +5,7 @@
 // form1_search.cpp (search, word-wrap preview), form1_about.cpp (about dialog).
 #pragma once
 
+#include "app/inputhold.h"
 #include "app/wordsource.h"
 #include "convert/convert.h"
 #include "convert/smart.h"
@@ -152,6 +153,8 @@ private:
     const quill::Dictionary* smartWords(const QString& name);
 
     QLabel* statusLabel_ = nullptr;  // the status bar's single text
+    // Taken while a conversion or a save runs.
+    app::InputHold* hold_ = nullptr;
     // Where the open and save dialogs start: the path chosen last in each.
     QString lastOpenPath_;
     QString lastSavePath_;

@@ -3,6 +3,7 @@
 // guard of the command that started them; the drop handler is its own guard.
 #include "app/form1.h"
 
+#include "dragdrop/bkdrag.h"
 #include "files/batch.h"
 #include "files/encodedload.h"
 #include "platform/dialogs.h"
@@ -93,7 +94,10 @@ void TForm1::N3Click()
         return;
     }
     const QString target = files::simpleSaveTarget(state.currentFilePath);
-    files::writeFile(target, Memo2->text(), writeThrough);
+    {
+        const app::InputHold::Scope busy(*hold_);
+        files::writeFile(target, Memo2->text(), writeThrough);
+    }
     const QString saved = files::savedTitleSuffix(platform::fileNameOf(target));
     setTitleSuffix(saved);
     if (CheckBox11->isChecked() && files::deleteFile(state.currentFilePath))
@@ -110,7 +114,10 @@ void TForm1::N4Click()
     if (!path)
         return;
     lastSavePath_ = *path;
-    files::writeFile(*path, Memo2->text(), writeThrough);
+    {
+        const app::InputHold::Scope busy(*hold_);
+        files::writeFile(*path, Memo2->text(), writeThrough);
+    }
     setTitleSuffix(files::savedTitleSuffix(platform::fileNameOf(*path)));
 }
 
@@ -118,6 +125,11 @@ void TForm1::BK_Drag1DragDropFile(QObject*, const QStringList& Files)
 {
     // A drag during the run refills the component's list; the run keeps the names it got.
     const QStringList names = Files;
+    // Files dropped while a conversion runs wait their turn.
+    if (hold_->held()) {
+        hold_->afterwards([this, names] { BK_Drag1DragDropFile(BK_Drag1, names); });
+        return;
+    }
     // Nothing may leave a drop delivery: an error ends the run and shows in the error box.
     platform::guarded(this, [&] {
         const bool batch = names.size() > 1;

@@ -36,7 +36,7 @@ void runOffThread(const std::function<void()>& work)
         // Queued: delivered once the loop runs, even when the work ends before it starts.
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec();
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
