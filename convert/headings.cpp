@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -151,7 +152,7 @@ struct Marker {
     std::size_t end = 0;
     long number = -1;
     bool je = false;
-    bool hwa = false;
+    NumberUnit unit = NumberUnit::None;
 };
 
 Marker markerAt(std::string_view s, std::size_t at, Encoding encoding)
@@ -167,12 +168,14 @@ Marker markerAt(std::string_view s, std::size_t at, Encoding encoding)
     if (!digits)
         return {};
     pos = skipBlanks(s, pos + digits, encoding);
-    std::size_t unit = wordAt(s, pos, kHwa, encoding);
-    m.hwa = unit != 0;
-    if (!unit)
-        unit = wordAt(s, pos, kJang, encoding);
-    if (!unit)
-        unit = wordAt(s, pos, kBu, encoding);
+    std::size_t unit = 0;
+    for (const auto& [word, kind] : {std::pair{kHwa, NumberUnit::Hwa}, std::pair{kJang, NumberUnit::Jang},
+                                     std::pair{kBu, NumberUnit::Bu}}) {
+        if ((unit = wordAt(s, pos, word, encoding))) {
+            m.unit = kind;
+            break;
+        }
+    }
     if (!unit || !boundaryAt(s, pos + unit, encoding))
         return {};
     m.end = pos + unit;
@@ -275,11 +278,12 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
         look.shape = LineShape::ListItem;
         return look;
     }
-    if (charCount(s, encoding) > kHeadingMaxChars)
+    if (s.size() > kHeadingMaxChars * 4 || charCount(s, encoding) > kHeadingMaxChars)
         return look;
 
     std::size_t pos = 0;
     long number = -1;
+    NumberUnit unit = NumberUnit::None;
     HeadingForm form = HeadingForm::None;
     for (const Word& name : kNames) {
         const std::string_view w = name.in(encoding);
@@ -296,6 +300,7 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
                 pos = at + digits;
                 form = HeadingForm::Numbered;
                 number = value;
+                unit = NumberUnit::Chapter;
             } else if (const Marker m = markerAt(s, skipBlanks(s, pos, encoding), encoding); m.end) {
                 pos = m.end;  // "외전 2화"
                 number = m.number;
@@ -319,6 +324,7 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
                 return look;
             pos = 1 + digits;
             number = value;
+            unit = NumberUnit::Hash;
         } else if (Marker m = markerAt(s, 0, encoding); m.end) {
             // "1부 3화", "제1부 제3장": the last marker numbers the chapter.
             while (true) {
@@ -327,10 +333,11 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
                     break;
                 m = next;
             }
-            if (!m.je && !m.hwa)
+            if (!m.je && m.unit != NumberUnit::Hwa)
                 return look;
             pos = m.end;
             number = m.number;
+            unit = m.unit;
         } else {
             long value = 0;
             const std::size_t digits = digitsAt(s, 0, &value);
@@ -338,9 +345,11 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
                 return look;
             if (digits == s.size()) {
                 pos = digits;  // a bare number alone
+                unit = NumberUnit::Bare;
             } else if (s[digits] == '.' && boundaryAt(s, digits + 1, encoding)
                        && (digits + 1 == s.size() || blankAt(s, digits + 1, encoding))) {
                 pos = digits + 1;  // "12." or "12. 제목"
+                unit = NumberUnit::Dot;
             } else {
                 return look;
             }
@@ -352,6 +361,7 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
         return look;
     look.shape = LineShape::Heading;
     look.form = form;
+    look.unit = unit;
     look.number = number;
     look.text = s;
     return look;
