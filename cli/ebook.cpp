@@ -1,0 +1,204 @@
+#include "cli/ebook.h"
+
+#include "convert/chapters.h"
+#include "convert/smart.h"
+#include "export/epub.h"
+#include "files/encodedload.h"
+#include "files/fileio.h"
+#include "files/result.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "platform/usererror.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <regex>
+
+namespace cli {
+namespace {
+
+struct Source {
+    QString path;
+    std::string name;  // the file name, UTF-8
+    files::EncodedText loaded;
+    std::string_view text;  // without a UTF-8 byte-order mark
+};
+
+Source load(const std::string& argument, const Args& args)
+{
+    Source s;
+    s.path = QFile::decodeName(QByteArray::fromStdString(argument));
+    s.name = platform::fileNameOf(s.path).toStdString();
+    s.loaded = files::loadTextAs(s.path, files::kTextCapacity, args.encoding);
+    s.text = std::string_view(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
+    if (s.loaded.encoding == quill::Encoding::Utf8 && quill::hasUtf8Bom(s.text))
+        s.text.remove_prefix(quill::kUtf8Bom.size());
+    return s;
+}
+
+std::string toUtf8(std::string_view text, quill::Encoding encoding)
+{
+    if (encoding == quill::Encoding::Utf8)
+        return std::string(text);
+    return platform::fromCodePage(std::string(text)).toStdString();
+}
+
+quill::ChapterMap chaptersOf(const Source& s, const Args& args)
+{
+    if (!args.chapterPattern)
+        return quill::findChapters(s.text, s.loaded.encoding);
+    const std::regex pattern(*args.chapterPattern, std::regex::ECMAScript);
+    const quill::Encoding encoding = s.loaded.encoding;
+    return quill::findChapters(s.text, encoding, [&](std::string_view line) {
+        const std::string utf8 = toUtf8(line, encoding);
+        return std::regex_search(utf8, pattern);
+    });
+}
+
+// Reports what was thrown while handling `name`, as the text conversion does.
+void reportError(const std::string& name, std::ostream& err)
+{
+    try {
+        throw;
+    } catch (const platform::UserError& e) {
+        err << platform::boxText(e.text()).toStdString() << '\n';
+    } catch (const epub::Error& e) {
+        err << name << ": cannot make the e-book: " << e.what() << '\n';
+    } catch (...) {
+        err << name << ": " << platform::boxText(platform::currentErrorText()).toStdString() << '\n';
+    }
+}
+
+// The paragraphs the text conversion gives for one chapter's text, in UTF-8, one a line.
+// A text too short for the conversion keeps its lines as paragraphs.
+std::string paragraphsOf(std::string_view text, const Source& s, const Args& args,
+                         const quill::TextOptions& options)
+{
+    const files::Result result = files::convertTextResult(text, args.options, options);
+    const std::string utf8 = result.ok()
+                                 ? toUtf8(std::string_view(result.text.constData(), std::size_t(result.text.size())),
+                                          s.loaded.encoding)
+                                 : toUtf8(text, s.loaded.encoding);
+    std::string body;
+    body.reserve(utf8.size());
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        std::size_t end = utf8.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = utf8.size();
+        const std::string_view line = std::string_view(utf8).substr(at, end - at);
+        if (line.find_first_not_of(" \t") != std::string_view::npos) {
+            body += line;
+            body += '\n';
+        }
+        at = end + 1;
+    }
+    return body;
+}
+
+QString epubTarget(const QString& path)
+{
+    QString name = platform::fileNameOf(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0)
+        name.truncate(dot);
+    return platform::folderOf(path) + QStringLiteral("[S]") + name + QStringLiteral(".epub");
+}
+
+}  // namespace
+
+bool listChapters(const std::string& argument, const Args& args, std::ostream& out, std::ostream& err)
+{
+    std::string name = argument;
+    try {
+        const Source s = load(argument, args);
+        name = s.name;
+        const quill::ChapterMap map = chaptersOf(s, args);
+        const std::string prefix = args.files.size() > 1 ? s.name + "\t" : std::string();
+        for (const quill::ChapterStart& c : map.chapters)
+            out << prefix << c.line + 1 << '\t' << toUtf8(c.heading, s.loaded.encoding) << '\n';
+        if (map.chapters.empty())
+            err << s.name << ": no chapter headings found\n";
+        return true;
+    } catch (...) {
+        reportError(name, err);
+    }
+    return false;
+}
+
+bool writeEpub(const std::string& argument, const Args& args, const quill::Dictionary* dictionary,
+               std::ostream& out, std::ostream& err)
+{
+    std::string name = argument;
+    try {
+        const Source s = load(argument, args);
+        name = s.name;
+        if (const quill::Refusal refusal = quill::check(std::string_view(s.loaded.text.constData(), std::size_t(s.loaded.text.size()))); refusal != quill::Refusal::None) {
+            err << s.name << ": " << quill::refusalText(refusal) << '\n';
+            return false;
+        }
+        quill::TextOptions options;
+        options.encoding = s.loaded.encoding;
+        options.smart = args.smart;
+        options.dictionary = dictionary;
+        options.lineEndUtf8 = args.lineEndUtf8;
+        options.lineStartUtf8 = args.lineStartUtf8;
+
+        const quill::ChapterMap map = chaptersOf(s, args);
+        epub::Book book;
+        if (args.title) {
+            book.title = *args.title;
+        } else {
+            QString title = platform::fileNameOf(s.path);
+            if (const qsizetype dot = title.lastIndexOf(u'.'); dot > 0)
+                title.truncate(dot);
+            book.title = title.toStdString();
+        }
+        book.author = args.author.value_or(std::string());
+        book.identifier = epub::identifierFor(s.text);
+        book.modified = QFileInfo(s.path).lastModified().toSecsSinceEpoch();
+
+        bool anyParagraph = false;
+        const auto addChapter = [&](std::string heading, std::size_t begin, std::size_t end) {
+            epub::Chapter chapter;
+            chapter.heading = std::move(heading);
+            chapter.body = paragraphsOf(s.text.substr(begin, end - begin), s, args, options);
+            anyParagraph = anyParagraph || !chapter.body.empty();
+            if (!chapter.heading.empty() || !chapter.body.empty())
+                book.chapters.push_back(std::move(chapter));
+        };
+        addChapter({}, 0, map.chapters.empty() ? s.text.size() : map.chapters.front().begin);
+        for (std::size_t k = 0; k < map.chapters.size(); ++k) {
+            const quill::ChapterStart& c = map.chapters[k];
+            const std::size_t end = k + 1 < map.chapters.size() ? map.chapters[k + 1].begin : s.text.size();
+            addChapter(toUtf8(c.heading, s.loaded.encoding), c.bodyBegin, end);
+        }
+        if (!anyParagraph) {
+            err << s.name << ": no paragraphs to put in an e-book\n";
+            return false;
+        }
+        const std::string bytes = epub::write(book);
+        const QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+
+        if (args.output == "-") {
+            out.write(bytes.data(), std::streamsize(bytes.size()));
+            out.flush();
+            if (!out) {
+                err << "Cannot write the e-book of \"" << argument << "\" to standard output.\n";
+                return false;
+            }
+            return true;
+        }
+        const QString target = args.output ? QFile::decodeName(QByteArray::fromStdString(*args.output))
+                                           : epubTarget(s.path);
+        files::writeFile(target, data);
+        out << platform::fileNameOf(target).toStdString() << ": " << map.chapters.size() << " chapters\n";
+        return true;
+    } catch (...) {
+        reportError(name, err);
+    }
+    return false;
+}
+
+}  // namespace cli

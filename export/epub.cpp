@@ -1,0 +1,377 @@
+#include "export/epub.h"
+
+#include "convert/headings.h"
+
+#include <zip.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+
+namespace epub {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Korean reading: an indent and air between lines, ragged right (justified Hangul spreads
+// its blanks unevenly), words kept whole at line ends.
+constexpr std::string_view kStyle =
+    "body { margin: 0 0.6em; line-height: 1.8; text-align: left; word-break: keep-all; }\n"
+    "h1, h2 { font-size: 1.3em; font-weight: bold; line-height: 1.4; text-align: center; "
+    "margin: 1.5em 0 1.5em 0; }\n"
+    "p { margin: 0 0 0.6em 0; text-indent: 1em; }\n"
+    "p.scene { text-indent: 0; text-align: center; margin: 1.2em 0; }\n"
+    "nav ol { list-style: none; padding-left: 0; }\n"
+    "nav li { margin: 0.4em 0; }\n";
+
+constexpr std::string_view kContainer =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n"
+    "  <rootfiles>\n"
+    "    <rootfile full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\"/>\n"
+    "  </rootfiles>\n"
+    "</container>\n";
+
+std::string xml(std::string_view text)
+{
+    std::string out;
+    appendXmlText(out, text);
+    return out;
+}
+
+std::string xhtmlHead(std::string_view language, std::string_view title, std::string_view css,
+                      bool epubNamespace = false)
+{
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n"
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\"";
+    if (epubNamespace)
+        out += " xmlns:epub=\"http://www.idpf.org/2007/ops\"";
+    out += " lang=\"" + xml(language) + "\" xml:lang=\"" + xml(language) + "\">\n<head>\n<title>";
+    appendXmlText(out, title);
+    out += "</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"";
+    out += css;
+    out += "\"/>\n</head>\n<body>\n";
+    return out;
+}
+
+constexpr std::string_view kXhtmlEnd = "</body>\n</html>\n";
+
+bool isSceneBreak(std::string_view paragraph)
+{
+    const quill::LineShape shape = quill::lookOfLine(paragraph, quill::Encoding::Utf8).shape;
+    return shape == quill::LineShape::SceneBreak || shape == quill::LineShape::Rule;
+}
+
+std::string_view withoutBlanks(std::string_view s)
+{
+    constexpr std::string_view wide = "\xE3\x80\x80";
+    while (true) {
+        if (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+            s.remove_prefix(1);
+        else if (s.starts_with(wide))
+            s.remove_prefix(wide.size());
+        else if (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+            s.remove_suffix(1);
+        else if (s.ends_with(wide))
+            s.remove_suffix(wide.size());
+        else
+            return s;
+    }
+}
+
+struct Part {
+    std::string name;  // "text/part0001.xhtml"
+    std::string xhtml;
+};
+
+struct TocEntry {
+    std::string label;
+    std::string href;
+};
+
+char hexDigit(unsigned v)
+{
+    return "0123456789abcdef"[v & 15];
+}
+
+// One entry of the archive; libzip reads `data` when the archive is closed.
+void add(zip_t* zip, const char* name, std::string_view data, std::int64_t mtime, bool store)
+{
+    zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
+    if (!source)
+        throw Error(std::string("cannot add ") + name + ": " + zip_strerror(zip));
+    const zip_int64_t index = zip_file_add(zip, name, source, ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+        zip_source_free(source);
+        throw Error(std::string("cannot add ") + name + ": " + zip_strerror(zip));
+    }
+    // Deflate's fastest level: the text still shrinks to well under half, and a novel of
+    // tens of megabytes is not kept waiting.
+    if (zip_set_file_compression(zip, zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 store ? 0 : 1) < 0
+        || zip_file_set_mtime(zip, zip_uint64_t(index), time_t(mtime), 0) < 0)
+        throw Error(std::string("cannot add ") + name + ": " + zip_strerror(zip));
+}
+
+struct ZipDiscard {
+    void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+struct SourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+
+}  // namespace
+
+void appendXmlText(std::string& out, std::string_view s)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    std::size_t run = 0;  // start of the bytes not yet copied
+    const auto flush = [&](std::size_t at) { out.append(s.data() + run, at - run); };
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c >= 0x20 && c < 0x80) {
+            if (c == '&' || c == '<' || c == '>') {
+                flush(i);
+                out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+                run = ++i;
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        if (c < 0x20) {
+            flush(i);
+            if (c == '\t' || c == '\n' || c == '\r')
+                out += ' ';
+            else
+                out += kReplacement;
+            run = ++i;
+            continue;
+        }
+        // A well-formed UTF-8 sequence (no overlong forms, no surrogates, nothing past U+10FFFF).
+        std::size_t length = 0;
+        const auto cont = [&](std::size_t k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
+        if (c >= 0xC2 && c <= 0xDF && cont(1)) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
+            const unsigned char c1 = p[i + 1];
+            if ((c != 0xE0 || c1 >= 0xA0) && (c != 0xED || c1 < 0xA0))
+                length = 3;
+            // U+FFFE and U+FFFF are no characters in XML.
+            if (length && c == 0xEF && c1 == 0xBF && p[i + 2] >= 0xBE)
+                length = 0;
+        } else if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+            const unsigned char c1 = p[i + 1];
+            if ((c != 0xF0 || c1 >= 0x90) && (c != 0xF4 || c1 < 0x90))
+                length = 4;
+        }
+        if (length) {
+            i += length;
+            continue;
+        }
+        flush(i);
+        out += kReplacement;
+        run = ++i;
+    }
+    flush(n);
+}
+
+std::string isoDate(std::int64_t seconds)
+{
+    using namespace std::chrono;
+    const sys_seconds time{std::chrono::seconds(seconds)};
+    const sys_days day = floor<days>(time);
+    const year_month_day date(day);
+    const hh_mm_ss clock(time - day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                  int(clock.minutes().count()), int(clock.seconds().count()));
+    return text;
+}
+
+std::string identifierFor(std::string_view bytes)
+{
+    // Two independent 64-bit lanes over 8-byte words, each finished with MurmurHash3's mix.
+    std::uint64_t a = 0x9E3779B97F4A7C15ull, b = 0xC2B2AE3D27D4EB4Full;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        a = (a ^ w) * 0xFF51AFD7ED558CCDull;
+        a ^= a >> 32;
+        b = (b + w) * 0xC4CEB9FE1A85EC53ull;
+        b ^= b >> 29;
+    }
+    for (; i < bytes.size(); ++i) {
+        a = (a ^ std::uint8_t(bytes[i])) * 0xFF51AFD7ED558CCDull;
+        b = (b + std::uint8_t(bytes[i])) * 0xC4CEB9FE1A85EC53ull;
+    }
+    const auto mix = [](std::uint64_t h) {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+        return h;
+    };
+    a = mix(a ^ bytes.size());
+    b = mix(b ^ (a << 1));
+    unsigned char u[16];
+    for (int k = 0; k < 8; ++k) {
+        u[k] = std::uint8_t(a >> (56 - 8 * k));
+        u[8 + k] = std::uint8_t(b >> (56 - 8 * k));
+    }
+    u[6] = std::uint8_t((u[6] & 0x0F) | 0x80);  // version 8: a custom hash
+    u[8] = std::uint8_t((u[8] & 0x3F) | 0x80);  // the RFC's variant
+    std::string id = "urn:uuid:";
+    for (int k = 0; k < 16; ++k) {
+        if (k == 4 || k == 6 || k == 8 || k == 10)
+            id += '-';
+        id += hexDigit(u[k] >> 4);
+        id += hexDigit(u[k]);
+    }
+    return id;
+}
+
+std::string write(const Book& book)
+{
+    // Every text libzip reads at close stays here until then.
+    std::deque<Part> parts;
+    std::vector<TocEntry> toc;
+    for (const Chapter& chapter : book.chapters) {
+        const std::string label = chapter.heading.empty() ? book.title : chapter.heading;
+        const auto startPart = [&] {
+            char name[40];
+            std::snprintf(name, sizeof name, "text/part%04zu.xhtml", parts.size() + 1);
+            parts.push_back({name, xhtmlHead(book.language, label, "../style.css")});
+        };
+        startPart();
+        toc.push_back({label, parts.back().name});
+        if (!chapter.heading.empty()) {
+            parts.back().xhtml += "<h2>";
+            appendXmlText(parts.back().xhtml, chapter.heading);
+            parts.back().xhtml += "</h2>\n";
+        }
+        std::size_t at = 0;
+        bool partHasText = false;
+        while (at < chapter.body.size()) {
+            std::size_t end = chapter.body.find('\n', at);
+            if (end == std::string::npos)
+                end = chapter.body.size();
+            const std::string_view paragraph = withoutBlanks(std::string_view(chapter.body).substr(at, end - at));
+            at = end + 1;
+            if (paragraph.empty())
+                continue;
+            if (partHasText && parts.back().xhtml.size() >= kPartBytes) {
+                parts.back().xhtml += kXhtmlEnd;
+                startPart();
+            }
+            std::string& x = parts.back().xhtml;
+            x += isSceneBreak(paragraph) ? "<p class=\"scene\">" : "<p>";
+            appendXmlText(x, paragraph);
+            x += "</p>\n";
+            partHasText = true;
+        }
+        parts.back().xhtml += kXhtmlEnd;
+    }
+    if (parts.empty())
+        throw Error("no chapters");
+
+    const std::string id = xml(book.identifier);
+    const std::string title = xml(book.title);
+    const std::string language = xml(book.language);
+
+    std::string opf =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"book-id\" xml:lang=\""
+        + language + "\">\n"
+        "  <metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+        "    <dc:identifier id=\"book-id\">" + id + "</dc:identifier>\n"
+        "    <dc:title>" + title + "</dc:title>\n";
+    if (!book.author.empty())
+        opf += "    <dc:creator>" + xml(book.author) + "</dc:creator>\n";
+    opf += "    <dc:language>" + language + "</dc:language>\n"
+           "    <meta property=\"dcterms:modified\">" + isoDate(book.modified) + "</meta>\n"
+           "  </metadata>\n"
+           "  <manifest>\n"
+           "    <item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>\n"
+           "    <item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>\n"
+           "    <item id=\"style\" href=\"style.css\" media-type=\"text/css\"/>\n";
+    std::string spine = "  <spine toc=\"ncx\">\n";
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::string item = "part" + std::to_string(k + 1);
+        opf += "    <item id=\"" + item + "\" href=\"" + parts[k].name + "\" media-type=\"application/xhtml+xml\"/>\n";
+        spine += "    <itemref idref=\"" + item + "\"/>\n";
+    }
+    opf += "  </manifest>\n" + spine + "  </spine>\n</package>\n";
+
+    std::string nav = xhtmlHead(book.language, "차례", "style.css", true);
+    nav += "<nav epub:type=\"toc\" id=\"toc\">\n<h1>차례</h1>\n<ol>\n";
+    std::string ncx =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\" xml:lang=\"" + language + "\">\n"
+        "  <head>\n"
+        "    <meta name=\"dtb:uid\" content=\"" + id + "\"/>\n"
+        "    <meta name=\"dtb:depth\" content=\"1\"/>\n"
+        "    <meta name=\"dtb:totalPageCount\" content=\"0\"/>\n"
+        "    <meta name=\"dtb:maxPageNumber\" content=\"0\"/>\n"
+        "  </head>\n"
+        "  <docTitle><text>" + title + "</text></docTitle>\n"
+        "  <navMap>\n";
+    for (std::size_t k = 0; k < toc.size(); ++k) {
+        const std::string label = xml(toc[k].label);
+        nav += "<li><a href=\"" + toc[k].href + "\">" + label + "</a></li>\n";
+        const std::string n = std::to_string(k + 1);
+        ncx += "    <navPoint id=\"nav" + n + "\" playOrder=\"" + n + "\"><navLabel><text>" + label
+               + "</text></navLabel><content src=\"" + toc[k].href + "\"/></navPoint>\n";
+    }
+    nav += "</ol>\n</nav>\n";
+    nav += kXhtmlEnd;
+    ncx += "  </navMap>\n</ncx>\n";
+
+    zip_error_t error;
+    zip_error_init(&error);
+    std::unique_ptr<zip_source_t, SourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!buffer)
+        throw Error(std::string("cannot make the archive: ") + zip_error_strerror(&error));
+    zip_source_keep(buffer.get());  // the archive's close writes into it; it is read after
+    std::unique_ptr<zip_t, ZipDiscard> zip(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
+    if (!zip) {
+        const std::string message = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        zip_source_free(buffer.get());  // the reference the failed open did not take
+        throw Error("cannot make the archive: " + message);
+    }
+    zip_error_fini(&error);
+    const std::int64_t mtime = book.modified;
+    add(zip.get(), "mimetype", "application/epub+zip", mtime, true);
+    add(zip.get(), "META-INF/container.xml", kContainer, mtime, false);
+    add(zip.get(), "OEBPS/content.opf", opf, mtime, false);
+    add(zip.get(), "OEBPS/nav.xhtml", nav, mtime, false);
+    add(zip.get(), "OEBPS/toc.ncx", ncx, mtime, false);
+    add(zip.get(), "OEBPS/style.css", kStyle, mtime, false);
+    for (const Part& part : parts)
+        add(zip.get(), ("OEBPS/" + part.name).c_str(), part.xhtml, mtime, false);
+    if (zip_close(zip.get()) < 0)
+        throw Error(std::string("cannot make the archive: ") + zip_strerror(zip.get()));
+    zip.release();
+
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer.get(), &stat) < 0 || zip_source_open(buffer.get()) < 0)
+        throw Error("cannot read the archive back");
+    std::string bytes(std::size_t(stat.size), '\0');
+    const zip_int64_t read = zip_source_read(buffer.get(), bytes.data(), stat.size);
+    zip_source_close(buffer.get());
+    if (read < 0 || zip_uint64_t(read) != stat.size)
+        throw Error("cannot read the archive back");
+    return bytes;
+}
+
+}  // namespace epub
