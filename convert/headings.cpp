@@ -247,6 +247,26 @@ std::size_t charCount(std::string_view s, Encoding encoding)
     return count;
 }
 
+// Most lines are prose from their first letter on: no heading or separator starts with it.
+bool proseFromItsFirstLetter(std::string_view s, Encoding encoding)
+{
+    const char c = s[0];
+    if (c >= '0' && c <= '9')
+        return false;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return c != 'P' && c != 'p' && c != 'E' && c != 'e' && c != 'C' && c != 'c';
+    std::size_t rule = 0;
+    if (letterAt(s, 0, encoding) == Letter::None || isRuleChar(s, 0, encoding, &rule))
+        return false;  // a symbol, or the letter ㅡ drawn as a line
+    const std::string_view first = s.substr(0, charLength(s, 0, encoding));
+    if (first == kJe.in(encoding))
+        return false;
+    for (const Word& name : kNames)
+        if (name.in(encoding).starts_with(first))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 LineLook lookOfLine(std::string_view line, Encoding encoding)
@@ -269,6 +289,8 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
         look.shape = LineShape::Blank;
         return look;
     }
+    if (proseFromItsFirstLetter(s, encoding))
+        return look;
     const LineShape separator = separatorShape(s, encoding);
     if (separator != LineShape::Prose) {
         look.shape = separator;
