@@ -74,7 +74,8 @@ std::size_t blankAt(std::string_view s, std::size_t at, Encoding encoding)
         return 0;
     if (s[at] == ' ' || s[at] == '\t')
         return 1;
-    return startsWith(s, at, kFullWidthBlank.in(encoding)) ? kFullWidthBlank.in(encoding).size() : 0;
+    const std::string_view wide = kFullWidthBlank.in(encoding);
+    return s[at] == wide[0] && startsWith(s, at, wide) ? wide.size() : 0;
 }
 
 std::size_t skipBlanks(std::string_view s, std::size_t at, Encoding encoding)
@@ -202,6 +203,9 @@ bool isRuleChar(std::string_view s, std::size_t at, Encoding encoding, std::size
 // A line of nothing but ornaments, rule characters and blanks.
 LineShape separatorShape(std::string_view s, Encoding encoding)
 {
+    const auto first = std::uint8_t(s[0]);
+    if (first < 0x80 && first != '*' && first != '=' && first != '-' && first != '_' && first != '~' && first != '#')
+        return LineShape::Prose;  // a quote, a digit, a letter: no separator starts so
     std::size_t ornaments = 0, rules = 0;
     bool onlyEquals = true, onlyDashes = true;
     for (std::size_t at = 0; at < s.size();) {
@@ -276,6 +280,9 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
     if (encoding == Encoding::Utf8 && hasUtf8Bom(line))
         line.remove_prefix(kUtf8Bom.size());
     std::size_t begin = skipBlanks(line, 0, encoding);
+    LineLook look;
+    if (begin < line.size() && proseFromItsFirstLetter(line.substr(begin), encoding))
+        return look;
     std::size_t end = line.size();
     while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r'))
         --end;
@@ -283,14 +290,10 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
     while (end - begin >= fullWidth.size() && line.substr(end - fullWidth.size(), fullWidth.size()) == fullWidth)
         end -= fullWidth.size();
     const std::string_view s = line.substr(begin, end - begin);
-
-    LineLook look;
     if (s.empty()) {
         look.shape = LineShape::Blank;
         return look;
     }
-    if (proseFromItsFirstLetter(s, encoding))
-        return look;
     const LineShape separator = separatorShape(s, encoding);
     if (separator != LineShape::Prose) {
         look.shape = separator;
