@@ -1,12 +1,12 @@
 #include "cli/ebook.h"
 
+#include "cli/utf8text.h"
 #include "convert/chapters.h"
 #include "convert/smart.h"
 #include "export/epub.h"
 #include "files/encodedload.h"
 #include "files/fileio.h"
 #include "files/result.h"
-#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
 
@@ -41,7 +41,9 @@ std::string toUtf8(std::string_view text, quill::Encoding encoding)
 {
     if (encoding == quill::Encoding::Utf8)
         return std::string(text);
-    return platform::fromCodePage(std::string(text)).toStdString();
+    std::string utf8;
+    appendUtf8FromCp949(utf8, text);
+    return utf8;
 }
 
 quill::ChapterMap chaptersOf(const Source& s, const Args& args)
@@ -76,23 +78,26 @@ std::string paragraphsOf(std::string_view text, const Source& s, const Args& arg
                          const quill::TextOptions& options)
 {
     const files::Result result = files::convertTextResult(text, args.options, options);
-    const std::string utf8 = result.ok()
-                                 ? toUtf8(std::string_view(result.text.constData(), std::size_t(result.text.size())),
-                                          s.loaded.encoding)
-                                 : toUtf8(text, s.loaded.encoding);
+    const std::string_view converted =
+        result.ok() ? std::string_view(result.text.constData(), std::size_t(result.text.size())) : text;
     std::string body;
-    body.reserve(utf8.size());
+    body.reserve(converted.size() * (s.loaded.encoding == quill::Encoding::Utf8 ? 1 : 3) / 2);
     std::size_t at = 0;
-    while (at < utf8.size()) {
-        std::size_t end = utf8.find_first_of("\r\n", at);
-        if (end == std::string::npos)
-            end = utf8.size();
-        const std::string_view line = std::string_view(utf8).substr(at, end - at);
-        if (line.find_first_not_of(" \t") != std::string_view::npos) {
-            body += line;
-            body += '\n';
-        }
+    while (at < converted.size()) {
+        std::size_t end = converted.find('\n', at);
+        if (end == std::string_view::npos)
+            end = converted.size();
+        std::string_view line = converted.substr(at, end - at);
         at = end + 1;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);  // a CR elsewhere becomes a blank in the book
+        if (line.find_first_not_of(" \t") == std::string_view::npos)
+            continue;
+        if (s.loaded.encoding == quill::Encoding::Utf8)
+            body += line;
+        else
+            appendUtf8FromCp949(body, line);
+        body += '\n';
     }
     return body;
 }
@@ -178,7 +183,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
             err << s.name << ": no paragraphs to put in an e-book\n";
             return false;
         }
-        const std::string bytes = epub::write(book);
+        const std::string bytes = epub::write(std::move(book));
         const QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
 
         if (args.output == "-") {

@@ -3,12 +3,18 @@
 #include "convert/headings.h"
 
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace epub {
 namespace {
@@ -97,10 +103,113 @@ char hexDigit(unsigned v)
     return "0123456789abcdef"[v & 15];
 }
 
-// One entry of the archive; libzip reads `data` when the archive is closed.
-void add(zip_t* zip, const char* name, std::string_view data, std::int64_t mtime, bool store)
+// One entry's text and its deflate stream, made ahead so that several are compressed at
+// once; libzip copies the stream as it is.
+struct Packed {
+    std::string name;
+    std::string_view plain;
+    std::string deflated;
+    unsigned long crc = 0;
+};
+
+// Deflate's fastest level: the text still shrinks to a fifth, and a novel of tens of
+// megabytes is not kept waiting.
+void deflateOne(Packed& p)
 {
-    zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::bad_alloc();
+    p.deflated.resize(deflateBound(&z, uLong(p.plain.size())));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(p.plain.data()));
+    z.avail_in = uInt(p.plain.size());
+    z.next_out = reinterpret_cast<Bytef*>(p.deflated.data());
+    z.avail_out = uInt(p.deflated.size());
+    const int status = deflate(&z, Z_FINISH);
+    p.deflated.resize(z.total_out);
+    deflateEnd(&z);
+    if (status != Z_STREAM_END)
+        throw Error("cannot compress " + p.name);
+    p.crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(p.plain.data()), uInt(p.plain.size()));
+}
+
+void deflateAll(std::vector<Packed>& entries)
+{
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto work = [&] {
+        for (std::size_t k; (k = next++) < entries.size();) {
+            try {
+                deflateOne(entries[k]);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureLock);
+                failure = std::current_exception();
+            }
+        }
+    };
+    const unsigned helpers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()) - 1, 7);
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers && t + 1 < entries.size(); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+struct PackedSource {
+    const Packed* packed;
+    std::int64_t mtime;
+    std::size_t at = 0;
+    zip_error_t error;
+};
+
+zip_int64_t readPacked(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* s = static_cast<PackedSource*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        s->at = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const std::size_t n = std::min<std::size_t>(std::size_t(length), s->packed->deflated.size() - s->at);
+        std::memcpy(data, s->packed->deflated.data() + s->at, n);
+        s->at += n;
+        return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        if (length < sizeof(zip_stat_t))
+            return -1;
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
+        st->size = s->packed->plain.size();
+        st->comp_size = s->packed->deflated.size();
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->crc = zip_uint32_t(s->packed->crc);
+        st->mtime = time_t(s->mtime);
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&s->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&s->error);
+        delete s;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+void addEntry(zip_t* zip, const char* name, zip_source_t* source, std::int64_t mtime)
+{
     if (!source)
         throw Error(std::string("cannot add ") + name + ": " + zip_strerror(zip));
     const zip_int64_t index = zip_file_add(zip, name, source, ZIP_FL_ENC_GUESS);
@@ -108,12 +217,28 @@ void add(zip_t* zip, const char* name, std::string_view data, std::int64_t mtime
         zip_source_free(source);
         throw Error(std::string("cannot add ") + name + ": " + zip_strerror(zip));
     }
-    // Deflate's fastest level: the text still shrinks to well under half, and a novel of
-    // tens of megabytes is not kept waiting.
-    if (zip_set_file_compression(zip, zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 store ? 0 : 1) < 0
-        || zip_file_set_mtime(zip, zip_uint64_t(index), time_t(mtime), 0) < 0)
+    if (zip_file_set_mtime(zip, zip_uint64_t(index), time_t(mtime), 0) < 0)
         throw Error(std::string("cannot add ") + name + ": " + zip_strerror(zip));
+}
+
+// The mimetype entry: stored, as readers look for it at a fixed place.
+void addStored(zip_t* zip, const char* name, std::string_view data, std::int64_t mtime)
+{
+    addEntry(zip, name, zip_source_buffer(zip, data.data(), data.size(), 0), mtime);
+    if (zip_set_file_compression(zip, zip_uint64_t(zip_name_locate(zip, name, 0)), ZIP_CM_STORE, 0) < 0)
+        throw Error(std::string("cannot add ") + name + ": " + zip_strerror(zip));
+}
+
+void addPacked(zip_t* zip, const Packed& packed, std::int64_t mtime)
+{
+    auto* state = new PackedSource{&packed, mtime, 0, {}};
+    zip_error_init(&state->error);
+    zip_source_t* source = zip_source_function(zip, readPacked, state);
+    if (!source) {
+        zip_error_fini(&state->error);
+        delete state;
+    }
+    addEntry(zip, packed.name.c_str(), source, mtime);
 }
 
 struct ZipDiscard {
@@ -239,12 +364,12 @@ std::string identifierFor(std::string_view bytes)
     return id;
 }
 
-std::string write(const Book& book)
+std::string write(Book book)
 {
     // Every text libzip reads at close stays here until then.
     std::deque<Part> parts;
     std::vector<TocEntry> toc;
-    for (const Chapter& chapter : book.chapters) {
+    for (Chapter& chapter : book.chapters) {
         const std::string label = chapter.heading.empty() ? book.title : chapter.heading;
         const auto startPart = [&] {
             char name[40];
@@ -279,6 +404,7 @@ std::string write(const Book& book)
             partHasText = true;
         }
         parts.back().xhtml += kXhtmlEnd;
+        std::string().swap(chapter.body);
     }
     if (parts.empty())
         throw Error("no chapters");
@@ -335,6 +461,17 @@ std::string write(const Book& book)
     nav += kXhtmlEnd;
     ncx += "  </navMap>\n</ncx>\n";
 
+    std::vector<Packed> packed;
+    packed.reserve(parts.size() + 5);
+    packed.push_back({"META-INF/container.xml", kContainer, {}, 0});
+    packed.push_back({"OEBPS/content.opf", opf, {}, 0});
+    packed.push_back({"OEBPS/nav.xhtml", nav, {}, 0});
+    packed.push_back({"OEBPS/toc.ncx", ncx, {}, 0});
+    packed.push_back({"OEBPS/style.css", kStyle, {}, 0});
+    for (const Part& part : parts)
+        packed.push_back({"OEBPS/" + part.name, part.xhtml, {}, 0});
+    deflateAll(packed);
+
     zip_error_t error;
     zip_error_init(&error);
     std::unique_ptr<zip_source_t, SourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -350,14 +487,9 @@ std::string write(const Book& book)
     }
     zip_error_fini(&error);
     const std::int64_t mtime = book.modified;
-    add(zip.get(), "mimetype", "application/epub+zip", mtime, true);
-    add(zip.get(), "META-INF/container.xml", kContainer, mtime, false);
-    add(zip.get(), "OEBPS/content.opf", opf, mtime, false);
-    add(zip.get(), "OEBPS/nav.xhtml", nav, mtime, false);
-    add(zip.get(), "OEBPS/toc.ncx", ncx, mtime, false);
-    add(zip.get(), "OEBPS/style.css", kStyle, mtime, false);
-    for (const Part& part : parts)
-        add(zip.get(), ("OEBPS/" + part.name).c_str(), part.xhtml, mtime, false);
+    addStored(zip.get(), "mimetype", "application/epub+zip", mtime);
+    for (const Packed& p : packed)
+        addPacked(zip.get(), p, mtime);
     if (zip_close(zip.get()) < 0)
         throw Error(std::string("cannot make the archive: ") + zip_strerror(zip.get()));
     zip.release();

@@ -37,8 +37,9 @@ struct Error : std::runtime_error {
 // document, the navigation document, the NCX, a style sheet and the chapters' XHTML files.
 // Each chapter is listed in both tables of contents under its heading (the text before the
 // first heading under the book's title). A paragraph that is a line of separators ("* * *",
-// "◆◇◆") becomes a centred scene break. Throws Error when the archive cannot be made.
-std::string write(const Book& book);
+// "◆◇◆") becomes a centred scene break. Each chapter's text is let go once it is laid out.
+// Throws Error when the archive cannot be made.
+std::string write(Book book);
 
 // "urn:uuid:" and a UUID derived from the bytes: the same text gives the same identifier.
 std::string identifierFor(std::string_view bytes);
