@@ -287,9 +287,13 @@ void appendXmlText(std::string& out, std::string_view s)
             const unsigned char c1 = p[i + 1];
             if ((c != 0xE0 || c1 >= 0xA0) && (c != 0xED || c1 < 0xA0))
                 length = 3;
-            // U+FFFE and U+FFFF are no characters in XML.
-            if (length && c == 0xEF && c1 == 0xBF && p[i + 2] >= 0xBE)
-                length = 0;
+            // U+FFFE and U+FFFF are no characters in XML: one replacement for the three bytes.
+            if (length && c == 0xEF && c1 == 0xBF && p[i + 2] >= 0xBE) {
+                flush(i);
+                out += kReplacement;
+                run = i += 3;
+                continue;
+            }
         } else if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
             const unsigned char c1 = p[i + 1];
             if ((c != 0xF0 || c1 >= 0x90) && (c != 0xF4 || c1 < 0x90))
