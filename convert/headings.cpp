@@ -259,15 +259,20 @@ bool proseFromItsFirstLetter(std::string_view s, Encoding encoding)
         return false;
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
         return c != 'P' && c != 'p' && c != 'E' && c != 'e' && c != 'C' && c != 'c';
-    std::size_t rule = 0;
-    if (letterAt(s, 0, encoding) == Letter::None || isRuleChar(s, 0, encoding, &rule))
-        return false;  // a symbol, or the letter ㅡ drawn as a line
-    const std::string_view first = s.substr(0, charLength(s, 0, encoding));
-    if (first == kJe.in(encoding))
+    if (letterAt(s, 0, encoding) == Letter::None)
         return false;
-    for (const Word& name : kNames)
-        if (name.in(encoding).starts_with(first))
+    // The first letters of 제, the names and ㅡ (a letter drawn as a line), compared byte by
+    // byte: this runs for every line of a novel.
+    static constexpr std::array<Word, 7> kStarts = {{
+        {"제", "\xC1\xA6"}, {"프", "\xC7\xC1"}, {"에", "\xBF\xA1"}, {"외", "\xBF\xDC"},
+        {"후", "\xC8\xC4"}, {"작", "\xC0\xDB"}, {"ㅡ", "\xA4\xD1"},
+    }};
+    const std::size_t n = charLength(s, 0, encoding);
+    for (const Word& start : kStarts) {
+        const std::string_view w = start.in(encoding);
+        if (w.size() == n && w[0] == s[0] && w[1] == s[1] && (n < 3 || w[2] == s[2]))
             return false;
+    }
     return true;
 }
 
