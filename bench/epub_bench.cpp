@@ -16,14 +16,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -36,23 +33,25 @@ struct Run {
     int exit = -1;
 };
 
+// fork, not posix_spawn: a child that shares its parent's memory until exec reports the
+// parent's peak as its own.
 Run spawn(std::vector<std::string> args)
 {
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     Run run;
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&quiet);
+    const pid_t pid = fork();
+    if (pid < 0)
         return run;
+    if (pid == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
     }
-    posix_spawn_file_actions_destroy(&quiet);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
@@ -147,19 +146,25 @@ int main(int argc, char* argv[])
         return 1;
     }
     heldOut();
-    const bench::ChapterNovel novel = bench::generateChapterNovel(300, std::size_t(50 * kMiB * 1.5 / 300));
-    const std::string cp949 = joinbench::recode(novel.text, "UTF-8", "CP949");
     const std::string cpFile = std::string(folder) + "/novel-cp949.txt";
     const std::string utfFile = std::string(folder) + "/novel-utf8.txt";
-    if (!save(cpFile, cp949) || !save(utfFile, novel.text)) {
-        std::printf("cannot write the novels into %s\n", folder);
-        return 1;
+    char cpLabel[96], utfLabel[96];
+    {
+        // Let go before the companion starts: a child's peak memory counts its parent's until
+        // it runs its own program.
+        const bench::ChapterNovel novel = bench::generateChapterNovel(300, std::size_t(50 * kMiB * 1.4 / 300));
+        const std::string cp949 = joinbench::recode(novel.text, "UTF-8", "CP949");
+        if (!save(cpFile, cp949) || !save(utfFile, novel.text)) {
+            std::printf("cannot write the novels into %s\n", folder);
+            return 1;
+        }
+        std::snprintf(cpLabel, sizeof cpLabel, "%.1f MB novel of 300 chapters, code page 949",
+                      double(cp949.size()) / kMiB);
+        std::snprintf(utfLabel, sizeof utfLabel, "%.1f MB novel of 300 chapters, UTF-8",
+                      double(novel.text.size()) / kMiB);
     }
-    char label[96];
-    std::snprintf(label, sizeof label, "%.1f MB novel of 300 chapters, code page 949", double(cp949.size()) / kMiB);
-    compare(companion, cpFile, label, runs);
-    std::snprintf(label, sizeof label, "%.1f MB novel of 300 chapters, UTF-8", double(novel.text.size()) / kMiB);
-    compare(companion, utfFile, label, runs);
+    compare(companion, cpFile, cpLabel, runs);
+    compare(companion, utfFile, utfLabel, runs);
     std::remove(cpFile.c_str());
     std::remove(utfFile.c_str());
     rmdir(folder);
