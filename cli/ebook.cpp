@@ -18,6 +18,8 @@
 namespace cli {
 namespace {
 
+constexpr std::size_t kPatternLineBytes = 1024;
+
 struct Source {
     QString path;
     std::string name;  // the file name, UTF-8
@@ -53,6 +55,10 @@ quill::ChapterMap chaptersOf(const Source& s, const Args& args)
     const std::regex pattern(*args.chapterPattern, std::regex::ECMAScript);
     const quill::Encoding encoding = s.loaded.encoding;
     return quill::findChapters(s.text, encoding, [&](std::string_view line) {
+        // A heading is a short line; the standard library's matcher recurses for each
+        // character and would run out of stack on a long paragraph.
+        if (line.size() > kPatternLineBytes)
+            return false;
         const std::string utf8 = toUtf8(line, encoding);
         return std::regex_search(utf8, pattern);
     });

@@ -224,6 +224,23 @@ TEST_F(Ebook, ChaptersAreListedWithoutWriting)
     EXPECT_EQ(entries(), (QStringList{"a.txt", "b.txt"}));
 }
 
+TEST_F(Ebook, ToStandardOutputAndPatternsOnShortLinesOnly)
+{
+    const std::string text = "x1\r\n\r\n가.\r\n\r\n" + std::string(3000, 'x') + ".\r\n\r\nx2\r\n\r\n나.\r\n";
+    writeBytes(path("a.txt"), QByteArray::fromStdString(text));
+    Outcome o = run({"--chapters", "--chapter-pattern", "^x", arg("a.txt")});
+    EXPECT_EQ(o.out, "1\tx1\n7\tx2\n");
+    o = run({"--epub", "-o", "-", arg("a.txt")});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto book = testsupport::chaptersOf(testsupport::readZip(o.out));
+    ASSERT_EQ(book.size(), 1u);
+    std::string inBook;
+    for (const std::string& p : book[0].paragraphs)
+        inBook += p;
+    EXPECT_EQ(inkOf(inBook), inkOf(text));
+    EXPECT_EQ(entries(), QStringList{"a.txt"});
+}
+
 // Nothing is written, and an earlier book stays as it was.
 TEST_F(Ebook, BadInputWritesNothing)
 {
