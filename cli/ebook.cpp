@@ -170,14 +170,14 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         book.identifier = epub::identifierFor(s.text);
         book.modified = QFileInfo(s.path).lastModified().toSecsSinceEpoch();
 
+        // Chapter by chapter, so only one chapter's paragraphs are held at a time.
+        epub::Writer writer(std::move(book));
         bool anyParagraph = false;
-        const auto addChapter = [&](std::string heading, std::size_t begin, std::size_t end) {
-            epub::Chapter chapter;
-            chapter.heading = std::move(heading);
-            chapter.body = paragraphsOf(s.text.substr(begin, end - begin), s, args, options);
-            anyParagraph = anyParagraph || !chapter.body.empty();
-            if (!chapter.heading.empty() || !chapter.body.empty())
-                book.chapters.push_back(std::move(chapter));
+        const auto addChapter = [&](const std::string& heading, std::size_t begin, std::size_t end) {
+            const std::string body = paragraphsOf(s.text.substr(begin, end - begin), s, args, options);
+            anyParagraph = anyParagraph || !body.empty();
+            if (!heading.empty() || !body.empty())
+                writer.addChapter(heading, body);
         };
         addChapter({}, 0, map.chapters.empty() ? s.text.size() : map.chapters.front().begin);
         for (std::size_t k = 0; k < map.chapters.size(); ++k) {
@@ -189,7 +189,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
             err << s.name << ": no paragraphs to put in an e-book\n";
             return false;
         }
-        const std::string bytes = epub::write(std::move(book));
+        const std::string bytes = writer.finish();
         const QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
 
         if (args.output == "-") {

@@ -6,8 +6,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -88,11 +88,6 @@ std::string_view withoutBlanks(std::string_view s)
     }
 }
 
-struct Part {
-    std::string name;  // "text/part0001.xhtml"
-    std::string xhtml;
-};
-
 struct TocEntry {
     std::string label;
     std::string href;
@@ -103,11 +98,13 @@ char hexDigit(unsigned v)
     return "0123456789abcdef"[v & 15];
 }
 
-// One entry's text and its deflate stream, made ahead so that several are compressed at
-// once; libzip copies the stream as it is.
+// One entry's text and its deflate stream, made ahead so that entries are compressed on
+// other cores while the book is still laid out; libzip copies the stream as it is. The text
+// goes once compressed.
 struct Packed {
     std::string name;
-    std::string_view plain;
+    std::string plain;
+    std::size_t size = 0;  // of the text
     std::string deflated;
     unsigned long crc = 0;
 };
@@ -130,33 +127,92 @@ void deflateOne(Packed& p)
     if (status != Z_STREAM_END)
         throw Error("cannot compress " + p.name);
     p.crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(p.plain.data()), uInt(p.plain.size()));
+    p.size = p.plain.size();
+    std::string().swap(p.plain);
 }
 
-void deflateAll(std::vector<Packed>& entries)
-{
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&] {
-        for (std::size_t k; (k = next++) < entries.size();) {
-            try {
-                deflateOne(entries[k]);
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(failureLock);
-                failure = std::current_exception();
-            }
+// Compresses the entries handed to it on the other cores, or at once when there are none.
+class Compressor {
+public:
+    Compressor()
+    {
+        const unsigned helpers = std::min(std::max(1u, std::thread::hardware_concurrency()) - 1, 7u);
+        for (unsigned t = 0; t < helpers; ++t)
+            threads_.emplace_back([this] { work(); });
+    }
+    ~Compressor() { stop(); }
+
+    void add(Packed& entry)
+    {
+        if (threads_.empty()) {
+            deflateOne(entry);
+            return;
         }
-    };
-    const unsigned helpers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()) - 1, 7);
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < helpers && t + 1 < entries.size(); ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            pending_.push_back(&entry);
+        }
+        wake_.notify_one();
+    }
+
+    // Helps with what is left, waits for the rest, and throws what failed.
+    void finish()
+    {
+        while (Packed* entry = next(false))
+            run(*entry);
+        stop();
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    Packed* next(bool wait)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (wait)
+            wake_.wait(lock, [this] { return !pending_.empty() || stopping_; });
+        if (pending_.empty())
+            return nullptr;
+        Packed* entry = pending_.front();
+        pending_.pop_front();
+        return entry;
+    }
+
+    void run(Packed& entry)
+    {
+        try {
+            deflateOne(entry);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            failure_ = std::current_exception();
+        }
+    }
+
+    void work()
+    {
+        while (Packed* entry = next(true))
+            run(*entry);
+    }
+
+    void stop()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+        threads_.clear();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Packed*> pending_;
+    bool stopping_ = false;
+    std::exception_ptr failure_;
+    std::vector<std::thread> threads_;
+};
 
 struct PackedSource {
     const Packed* packed;
@@ -186,7 +242,7 @@ zip_int64_t readPacked(void* state, void* data, zip_uint64_t length, zip_source_
         auto* st = static_cast<zip_stat_t*>(data);
         zip_stat_init(st);
         st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
-        st->size = s->packed->plain.size();
+        st->size = s->packed->size;
         st->comp_size = s->packed->deflated.size();
         st->comp_method = ZIP_CM_DEFLATE;
         st->crc = zip_uint32_t(s->packed->crc);
@@ -368,49 +424,81 @@ std::string identifierFor(std::string_view bytes)
     return id;
 }
 
-std::string write(Book book)
-{
-    // Every text libzip reads at close stays here until then.
-    std::deque<Part> parts;
+struct Writer::Impl {
+    Book book;
+    std::deque<Packed> parts;  // stable addresses while the compressor works on them
     std::vector<TocEntry> toc;
-    for (Chapter& chapter : book.chapters) {
-        const std::string label = chapter.heading.empty() ? book.title : chapter.heading;
-        const auto startPart = [&] {
-            char name[40];
-            std::snprintf(name, sizeof name, "text/part%04zu.xhtml", parts.size() + 1);
-            parts.push_back({name, xhtmlHead(book.language, label, "../style.css")});
-        };
-        startPart();
-        toc.push_back({label, parts.back().name});
-        if (!chapter.heading.empty()) {
-            parts.back().xhtml += "<h2>";
-            appendXmlText(parts.back().xhtml, chapter.heading);
-            parts.back().xhtml += "</h2>\n";
-        }
-        std::size_t at = 0;
-        bool partHasText = false;
-        while (at < chapter.body.size()) {
-            std::size_t end = chapter.body.find('\n', at);
-            if (end == std::string::npos)
-                end = chapter.body.size();
-            const std::string_view paragraph = withoutBlanks(std::string_view(chapter.body).substr(at, end - at));
-            at = end + 1;
-            if (paragraph.empty())
-                continue;
-            if (partHasText && parts.back().xhtml.size() >= kPartBytes) {
-                parts.back().xhtml += kXhtmlEnd;
-                startPart();
-            }
-            std::string& x = parts.back().xhtml;
-            x += isSceneBreak(paragraph) ? "<p class=\"scene\">" : "<p>";
-            appendXmlText(x, paragraph);
-            x += "</p>\n";
-            partHasText = true;
-        }
-        parts.back().xhtml += kXhtmlEnd;
+    Compressor compressor;
+    bool partOpen = false;
+
+    void endPart()
+    {
+        parts.back().plain += kXhtmlEnd;
+        compressor.add(parts.back());
+        partOpen = false;
+    }
+
+    void startPart(const std::string& label)
+    {
+        char name[40];
+        std::snprintf(name, sizeof name, "OEBPS/text/part%04zu.xhtml", parts.size() + 1);
+        parts.push_back({name, xhtmlHead(book.language, label, "../style.css"), 0, {}, 0});
+        partOpen = true;
+    }
+};
+
+Writer::Writer(Book book) : impl_(std::make_unique<Impl>())
+{
+    std::vector<Chapter> chapters = std::move(book.chapters);
+    book.chapters.clear();
+    impl_->book = std::move(book);
+    for (Chapter& chapter : chapters) {
+        addChapter(chapter.heading, chapter.body);
         std::string().swap(chapter.body);
     }
-    if (parts.empty())
+}
+
+Writer::~Writer() = default;
+
+void Writer::addChapter(std::string_view heading, std::string_view body)
+{
+    Impl& w = *impl_;
+    const std::string label(heading.empty() ? std::string_view(w.book.title) : heading);
+    w.startPart(label);
+    w.toc.push_back({label, w.parts.back().name.substr(6)});
+    if (!heading.empty()) {
+        w.parts.back().plain += "<h2>";
+        appendXmlText(w.parts.back().plain, heading);
+        w.parts.back().plain += "</h2>\n";
+    }
+    std::size_t at = 0;
+    bool partHasText = false;
+    while (at < body.size()) {
+        std::size_t end = body.find('\n', at);
+        if (end == std::string_view::npos)
+            end = body.size();
+        const std::string_view paragraph = withoutBlanks(body.substr(at, end - at));
+        at = end + 1;
+        if (paragraph.empty())
+            continue;
+        if (partHasText && w.parts.back().plain.size() >= kPartBytes) {
+            w.endPart();
+            w.startPart(label);
+        }
+        std::string& x = w.parts.back().plain;
+        x += isSceneBreak(paragraph) ? "<p class=\"scene\">" : "<p>";
+        appendXmlText(x, paragraph);
+        x += "</p>\n";
+        partHasText = true;
+    }
+    w.endPart();
+}
+
+std::string Writer::finish()
+{
+    Impl& w = *impl_;
+    const Book& book = w.book;
+    if (w.parts.empty())
         throw Error("no chapters");
 
     const std::string id = xml(book.identifier);
@@ -434,9 +522,10 @@ std::string write(Book book)
            "    <item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>\n"
            "    <item id=\"style\" href=\"style.css\" media-type=\"text/css\"/>\n";
     std::string spine = "  <spine toc=\"ncx\">\n";
-    for (std::size_t k = 0; k < parts.size(); ++k) {
+    for (std::size_t k = 0; k < w.parts.size(); ++k) {
         const std::string item = "part" + std::to_string(k + 1);
-        opf += "    <item id=\"" + item + "\" href=\"" + parts[k].name + "\" media-type=\"application/xhtml+xml\"/>\n";
+        opf += "    <item id=\"" + item + "\" href=\"" + w.parts[k].name.substr(6)
+               + "\" media-type=\"application/xhtml+xml\"/>\n";
         spine += "    <itemref idref=\"" + item + "\"/>\n";
     }
     opf += "  </manifest>\n" + spine + "  </spine>\n</package>\n";
@@ -454,27 +543,27 @@ std::string write(Book book)
         "  </head>\n"
         "  <docTitle><text>" + title + "</text></docTitle>\n"
         "  <navMap>\n";
-    for (std::size_t k = 0; k < toc.size(); ++k) {
-        const std::string label = xml(toc[k].label);
-        nav += "<li><a href=\"" + toc[k].href + "\">" + label + "</a></li>\n";
+    for (std::size_t k = 0; k < w.toc.size(); ++k) {
+        const std::string label = xml(w.toc[k].label);
+        nav += "<li><a href=\"" + w.toc[k].href + "\">" + label + "</a></li>\n";
         const std::string n = std::to_string(k + 1);
         ncx += "    <navPoint id=\"nav" + n + "\" playOrder=\"" + n + "\"><navLabel><text>" + label
-               + "</text></navLabel><content src=\"" + toc[k].href + "\"/></navPoint>\n";
+               + "</text></navLabel><content src=\"" + w.toc[k].href + "\"/></navPoint>\n";
     }
     nav += "</ol>\n</nav>\n";
     nav += kXhtmlEnd;
     ncx += "  </navMap>\n</ncx>\n";
 
-    std::vector<Packed> packed;
-    packed.reserve(parts.size() + 5);
-    packed.push_back({"META-INF/container.xml", kContainer, {}, 0});
-    packed.push_back({"OEBPS/content.opf", opf, {}, 0});
-    packed.push_back({"OEBPS/nav.xhtml", nav, {}, 0});
-    packed.push_back({"OEBPS/toc.ncx", ncx, {}, 0});
-    packed.push_back({"OEBPS/style.css", kStyle, {}, 0});
-    for (const Part& part : parts)
-        packed.push_back({"OEBPS/" + part.name, part.xhtml, {}, 0});
-    deflateAll(packed);
+    std::deque<Packed> front;
+    for (auto& [name, text] : {std::pair{"META-INF/container.xml", std::string(kContainer)},
+                               std::pair{"OEBPS/content.opf", std::move(opf)},
+                               std::pair{"OEBPS/nav.xhtml", std::move(nav)},
+                               std::pair{"OEBPS/toc.ncx", std::move(ncx)},
+                               std::pair{"OEBPS/style.css", std::string(kStyle)}}) {
+        front.push_back({name, text, 0, {}, 0});
+        deflateOne(front.back());
+    }
+    w.compressor.finish();
 
     zip_error_t error;
     zip_error_init(&error);
@@ -492,7 +581,9 @@ std::string write(Book book)
     zip_error_fini(&error);
     const std::int64_t mtime = book.modified;
     addStored(zip.get(), "mimetype", "application/epub+zip", mtime);
-    for (const Packed& p : packed)
+    for (const Packed& p : front)
+        addPacked(zip.get(), p, mtime);
+    for (const Packed& p : w.parts)
         addPacked(zip.get(), p, mtime);
     if (zip_close(zip.get()) < 0)
         throw Error(std::string("cannot make the archive: ") + zip_strerror(zip.get()));
@@ -508,6 +599,11 @@ std::string write(Book book)
     if (read < 0 || zip_uint64_t(read) != stat.size)
         throw Error("cannot read the archive back");
     return bytes;
+}
+
+std::string write(Book book)
+{
+    return Writer(std::move(book)).finish();
 }
 
 }  // namespace epub

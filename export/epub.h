@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,9 +38,26 @@ struct Error : std::runtime_error {
 // document, the navigation document, the NCX, a style sheet and the chapters' XHTML files.
 // Each chapter is listed in both tables of contents under its heading (the text before the
 // first heading under the book's title). A paragraph that is a line of separators ("* * *",
-// "◆◇◆") becomes a centred scene break. Each chapter's text is let go once it is laid out.
+// "◆◇◆") becomes a centred scene break.
 // Throws Error when the archive cannot be made.
 std::string write(Book book);
+
+// The same book chapter by chapter: each is laid out as it comes, and its files compressed on
+// the other cores meanwhile, so a caller need not hold a whole novel's paragraphs at once.
+class Writer {
+public:
+    explicit Writer(Book book);  // the book's chapters, if any, come first
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void addChapter(std::string_view heading, std::string_view body);  // as Chapter's fields
+    std::string finish();  // the bytes of the file, as write() gives them; once
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // "urn:uuid:" and a UUID derived from the bytes: the same text gives the same identifier.
 std::string identifierFor(std::string_view bytes);
