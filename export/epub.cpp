@@ -315,6 +315,12 @@ void appendXmlText(std::string& out, std::string_view s)
     std::size_t i = 0;
     while (i < n) {
         const unsigned char c = p[i];
+        // Hangul and most other three-byte characters first: nearly all of a Korean novel.
+        if (c >= 0xE1 && c <= 0xED && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80
+            && (c != 0xED || p[i + 1] < 0xA0)) {
+            i += 3;
+            continue;
+        }
         if (c >= 0x20 && c < 0x80) {
             if (c == '&' || c == '<' || c == '>') {
                 flush(i);
