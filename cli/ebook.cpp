@@ -108,13 +108,13 @@ std::string paragraphsOf(std::string_view text, const Source& s, const Args& arg
     return body;
 }
 
-QString epubTarget(const QString& path)
+// The file's name without its extension: the book's title and the name of its file.
+QString bookName(const QString& path)
 {
     QString name = platform::fileNameOf(path);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot > 0)
+    if (const qsizetype dot = name.lastIndexOf(u'.'); dot > 0)
         name.truncate(dot);
-    return platform::folderOf(path) + QStringLiteral("[S]") + name + QStringLiteral(".epub");
+    return name;
 }
 
 }  // namespace
@@ -145,7 +145,8 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
     try {
         const Source s = load(argument, args);
         name = s.name;
-        if (const quill::Refusal refusal = quill::check(std::string_view(s.loaded.text.constData(), std::size_t(s.loaded.text.size()))); refusal != quill::Refusal::None) {
+        const std::string_view whole(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
+        if (const quill::Refusal refusal = quill::check(whole); refusal != quill::Refusal::None) {
             err << s.name << ": " << quill::refusalText(refusal) << '\n';
             return false;
         }
@@ -158,14 +159,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
 
         const quill::ChapterMap map = chaptersOf(s, args);
         epub::Book book;
-        if (args.title) {
-            book.title = *args.title;
-        } else {
-            QString title = platform::fileNameOf(s.path);
-            if (const qsizetype dot = title.lastIndexOf(u'.'); dot > 0)
-                title.truncate(dot);
-            book.title = title.toStdString();
-        }
+        book.title = args.title.value_or(bookName(s.path).toStdString());
         book.author = args.author.value_or(std::string());
         book.identifier = epub::identifierFor(s.text);
         book.modified = QFileInfo(s.path).lastModified().toSecsSinceEpoch();
@@ -202,7 +196,8 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
             return true;
         }
         const QString target = args.output ? QFile::decodeName(QByteArray::fromStdString(*args.output))
-                                           : epubTarget(s.path);
+                                           : platform::folderOf(s.path) + QStringLiteral("[S]")
+                                                 + bookName(s.path) + QStringLiteral(".epub");
         files::writeFile(target, data);
         out << platform::fileNameOf(target).toStdString() << ": " << map.chapters.size() << " chapters\n";
         return true;
