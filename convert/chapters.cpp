@@ -201,10 +201,11 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
         // A short line alone over a rule is a title, whatever its words, unless it is a sentence.
         for (std::size_t i = 1; i < n; ++i) {
             const LineShape above = shapeAt(i - 1);
+            if (shapeAt(i) != LineShape::Rule || (above != LineShape::Prose && above != LineShape::Heading)
+                || (i > 1 && shapeAt(i - 2) != LineShape::Blank))
+                continue;
             const std::string_view title = trimmed(lineAt(i - 1), encoding);
-            if (shapeAt(i) == LineShape::Rule && (above == LineShape::Prose || above == LineShape::Heading)
-                && (i == 1 || shapeAt(i - 2) == LineShape::Blank) && isShort(title, encoding)
-                && !title.ends_with(".")) {
+            if (isShort(title, encoding) && !title.ends_with(".")) {
                 map.lines[i - 1].rule = HeadingRule::Underlined;
                 map.lines[i].rule = HeadingRule::Underline;
             }
