@@ -24,8 +24,12 @@ std::optional<UsageError> setBookOption(Args& args, const std::string& name, con
             return UsageError{"the --chapter-pattern does not compile: " + std::string(e.what())};
         }
         args.chapterPattern = value;
+    } else if (name == "--title") {
+        if (value.empty())
+            return UsageError{"option --title needs a TEXT"};  // a book must have a title
+        args.title = value;
     } else {
-        (name == "--title" ? args.title : args.author) = value;
+        args.author = value;
     }
     return std::nullopt;
 }

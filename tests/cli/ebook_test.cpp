@@ -289,6 +289,7 @@ TEST(EbookArgs, OptionsAndTheirMistakes)
     const std::pair<Strings, std::string> mistakes[] = {
         {{"--epub", "--chapter-pattern", "[", "a.txt"}, "the --chapter-pattern does not compile"},
         {{"--epub", "--chapter-pattern=", "a.txt"}, "option --chapter-pattern needs a REGEX"},
+        {{"--epub", "--title=", "a.txt"}, "option --title needs a TEXT"},
         {{"--title", "봄", "a.txt"}, "option --title needs --epub"},
         {{"--author", "김", "a.txt"}, "option --author needs --epub"},
         {{"--chapter-pattern", "x", "a.txt"}, "option --chapter-pattern needs --epub or --chapters"},
