@@ -1,5 +1,6 @@
 #include "cli/args.h"
 
+#include "cli/bookargs.h"
 #include "platform/codepage.h"
 
 #include <QStringDecoder>
@@ -85,7 +86,8 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
         const bool takesValue = name == "-o" || name == "--output" || name == "--line-end"
-                                || name == "--line-start" || name == "--encoding";
+                                || name == "--line-start" || name == "--encoding"
+                                || isBookOption(name);
         if (takesValue) {
             std::string value;
             if (eq != std::string::npos && name != "-o") {
@@ -103,6 +105,9 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
                 if (value.empty())
                     return UsageError{"option " + name + " needs a PATH"};
                 args.output = value;
+            } else if (isBookOption(name)) {
+                if (std::optional<UsageError> error = setBookOption(args, name, value))
+                    return *error;
             } else if (name == "--encoding") {
                 if (value == "auto")
                     args.encoding = quill::Encoding::Auto;
@@ -122,10 +127,10 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
             continue;
         }
 
-        if (name == "--smart") {
+        if (name == "--smart" || name == "--epub" || name == "--chapters") {
             if (eq != std::string::npos)
-                return UsageError{"option --smart takes no value"};
-            args.smart = true;
+                return UsageError{"option " + name + " takes no value"};
+            (name == "--smart" ? args.smart : name == "--epub" ? args.epub : args.listChapters) = true;
             continue;
         }
         bool known = false;
@@ -145,6 +150,8 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
         return UsageError{"no FILE given"};
     if (args.output && args.files.size() != 1)
         return UsageError{"option -o takes exactly one FILE"};
+    if (std::optional<UsageError> error = checkBookOptions(args))
+        return *error;
     return args;
 }
 
@@ -179,6 +186,7 @@ std::string usageText()
         "                             the files' encoding; auto (the default) takes UTF-8\n"
         "                             for a file with the byte-order mark or valid UTF-8\n"
         "                             with Hangul or other non-ASCII text, else cp949\n"
+        + bookUsageText() +
         "  -h, --help                 show this help\n"
         "  --version                  show the version\n"
         "\n"

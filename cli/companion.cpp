@@ -1,6 +1,7 @@
 #include "cli/companion.h"
 
 #include "cli/args.h"
+#include "cli/ebook.h"
 #include "convert/convert.h"
 #include "convert/hunspelldictionary.h"
 #include "convert/smart.h"
@@ -105,8 +106,12 @@ int runCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     }
 
     bool allWritten = true;
-    for (const std::string& file : args.files)
-        allWritten = convertOne(file, args, out, err) && allWritten;
+    for (const std::string& file : args.files) {
+        const bool done = args.listChapters ? listChapters(file, args, out, err)
+                          : args.epub       ? writeEpub(file, args, args.smart ? dictionary(err) : nullptr, out, err)
+                                            : convertOne(file, args, out, err);
+        allWritten = done && allWritten;
+    }
     out.flush();
     return allWritten ? kAllWritten : kSomeFailed;
 }
