@@ -20,6 +20,13 @@ QString causeOf(const QFileDevice& file)
     return platform::causeText(file.errorString());
 }
 
+// A device that took fewer bytes without a system error says only that.
+platform::UserError writeError(const QString& path, const QFileDevice& file)
+{
+    return platform::UserError::cannotWrite(
+        path, file.error() == QFileDevice::NoError ? QStringLiteral("Stream write error") : causeOf(file));
+}
+
 // The permission bits, not access(): a file nobody may write is read-only, for root too.
 bool isReadOnly(const QFileInfo& info)
 {
@@ -61,7 +68,15 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes, const WriteThrough& th
 {
     const std::unique_ptr<QIODevice> front = through ? through(file) : nullptr;
     QIODevice& device = front ? *front : file;
-    return device.write(bytes) == bytes.size();
+    // A short write is asked for the rest once more: the second tells the system's cause.
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 wrote = device.write(bytes.constData() + done, bytes.size() - done);
+        if (wrote <= 0)
+            return false;
+        done += qsizetype(wrote);
+    }
+    return true;
 }
 
 void writeDirectly(const QString& path, const QByteArray& bytes, const WriteThrough& through)
@@ -70,7 +85,7 @@ void writeDirectly(const QString& path, const QByteArray& bytes, const WriteThro
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw platform::UserError::cannotCreate(path, causeOf(file));
     if (!writeAll(file, bytes, through) || !file.flush())
-        throw platform::UserError::streamWrite();
+        throw writeError(path, file);
 }
 
 }  // namespace
@@ -109,12 +124,13 @@ void writeFile(const QString& path, const QByteArray& bytes, const WriteThrough&
         throw platform::UserError::cannotCreate(path, causeOf(file));
     }
     if (!writeAll(file, bytes, through)) {
+        const platform::UserError error = writeError(path, file);
         file.cancelWriting();
-        throw platform::UserError::streamWrite();
+        throw error;
     }
     if (!file.commit()) {
         if (file.error() == QFileDevice::WriteError)
-            throw platform::UserError::streamWrite();
+            throw writeError(path, file);
         throw platform::UserError::cannotCreate(path, causeOf(file));
     }
 }

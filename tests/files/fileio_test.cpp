@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QTemporaryDir>
+#include "tests/support/printqstring.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -156,13 +158,13 @@ TEST(FailingWrite, ShortWriteLeavesOldTargetAndNoPartialFile)
     const QString path = dir.filePath(QStringLiteral("[S]a.txt"));
     writeBytes(path, "old result\r\n");
     EXPECT_EQ(errorText([&] { files::writeFile(path, QByteArray(4096, 'x'), failingAfter(2048)); }),
-              QStringLiteral("Stream write error"));
+              QStringLiteral("Cannot write file \"%1\". Stream write error").arg(path));
     EXPECT_EQ(readBytes(path), QByteArray("old result\r\n"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("[S]a.txt")});
 
     const QString fresh = dir.filePath(QStringLiteral("[S]b.txt"));
     EXPECT_EQ(errorText([&] { files::writeFile(fresh, "abc", failingAfter(0)); }),
-              QStringLiteral("Stream write error"));
+              QStringLiteral("Cannot write file \"%1\". Stream write error").arg(fresh));
     EXPECT_FALSE(QFileInfo::exists(fresh));
 
     // Exactly as many bytes as the device lets through: the save is whole.
@@ -194,7 +196,7 @@ TEST(WriteFile, TargetInAFolderThatTakesNoNewFileIsWrittenInPlace)
 
     // In place a failed write can no longer keep the old file: the part written stays.
     EXPECT_EQ(errorText([&] { files::writeFile(target, QByteArray(4096, 'x'), failingAfter(100)); }),
-              QStringLiteral("Stream write error"));
+              QStringLiteral("Cannot write file \"%1\". Stream write error").arg(target));
     EXPECT_EQ(readBytes(target), QByteArray(100, 'x'));
     EXPECT_EQ(entries(folder), QStringList{QStringLiteral("[S]a.txt")});
 }
@@ -213,8 +215,9 @@ TEST(FullDisk, LeavesOldTargetAndNoPartialFile)
 
     const QString path = dir.filePath(QStringLiteral("[S]a.txt"));
     writeBytes(path, "old result\r\n");
+    // The file is named and the system says why, so a batch tells which file failed.
     EXPECT_EQ(errorText([&] { files::writeFile(path, QByteArray(256 * 1024, 'x')); }),
-              QStringLiteral("Stream write error"));
+              QStringLiteral("Cannot write file \"%1\". No space left on device").arg(path));
     EXPECT_EQ(readBytes(path), QByteArray("old result\r\n"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("[S]a.txt")});
 }

@@ -215,7 +215,9 @@ TEST_F(FileCommands, FailedSaveKeepsTargetTitleAndSource)
 
     failWrites = true;
     form->N3->trigger();
-    EXPECT_EQ(dialogs().errors(), QStringList{"Stream write error."});
+    // Named, so a batch tells which file failed.
+    EXPECT_EQ(dialogs().errors(),
+              QStringList{QStringLiteral("Cannot write file \"%1\". Stream write error.").arg(path(QStringLiteral("[S]a.txt")))});
     EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), QByteArray("old result\r\n"));
     EXPECT_EQ(form->windowTitle(), before);
     EXPECT_TRUE(QFileInfo::exists(source));
@@ -274,7 +276,7 @@ TEST_F(FileCommands, TargetInAFolderThatTakesNoNewFileIsReplaced)
 
     failWrites = true;
     form->N3->trigger();
-    EXPECT_EQ(dialogs().errors(), QStringList{"Stream write error."});
+    EXPECT_EQ(dialogs().errors(), QStringList{QStringLiteral("Cannot write file \"%1\". Stream write error.").arg(target)});
     EXPECT_EQ(form->windowTitle(), converted);
     EXPECT_EQ(contents(source), kNovel);
 

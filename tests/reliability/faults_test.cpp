@@ -112,7 +112,11 @@ TEST_P(DiskFills, SaveFailsWholeAndTheSourceStays)
 
     // Open with automatic conversion: the save at its end fails.
     open(bigFile);
-    EXPECT_EQ(dialogs().errors(), QStringList{QStringLiteral("Stream write error.")});
+    // The file is named: a batch tells which one failed.
+    const QString failed = QStringLiteral("Cannot write file \"%1\". %2.")
+                               .arg(oldResult, GetParam() == FullDisk::Tmpfs ? QStringLiteral("No space left on device")
+                                                                             : QStringLiteral("Stream write error"));
+    EXPECT_EQ(dialogs().errors(), QStringList{failed});
     EXPECT_EQ(contents(bigFile), big);
     EXPECT_EQ(contents(oldResult), QByteArray("old result\r\n"));
     EXPECT_FALSE(form->windowTitle().endsWith(kSaved));
@@ -122,7 +126,7 @@ TEST_P(DiskFills, SaveFailsWholeAndTheSourceStays)
     // In a batch the failing file ends the run; what was done before stays done.
     dialogs().reset();
     drop({smallFile, bigFile, laterFile});
-    EXPECT_EQ(dialogs().errors(), QStringList{QStringLiteral("Stream write error.")});
+    EXPECT_EQ(dialogs().errors(), QStringList{failed});
     EXPECT_EQ(summary(), QStringLiteral("<none>"));
     EXPECT_EQ(contents(folder + QStringLiteral("/[S]small.txt")), expectedSave(small));
     EXPECT_FALSE(QFileInfo::exists(smallFile));  // saved, so deleted as asked
