@@ -30,13 +30,53 @@ std::size_t utf8Sequence(const unsigned char* p, std::size_t left)
     return 0;
 }
 
-// Validation with an ASCII fast path; `multi` tells whether a multi-byte character was seen.
-bool scanUtf8(std::string_view bytes, bool& multi)
+// How many bytes from p a faulty sequence takes: its lead and the trail bytes that fit it,
+// so a character cut short is one fault, as a decoder replaces it once.
+std::size_t faultLength(const unsigned char* p, std::size_t left)
+{
+    const unsigned char b = p[0];
+    std::size_t len = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        lo = b == 0xE0 ? 0xA0 : 0x80;
+        hi = b == 0xED ? 0x9F : 0xBF;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        lo = b == 0xF0 ? 0x90 : 0x80;
+        hi = b == 0xF4 ? 0x8F : 0xBF;
+    }
+    std::size_t i = 1;
+    while (i < len && i < left && p[i] >= lo && p[i] <= hi) {
+        lo = 0x80;
+        hi = 0xBF;
+        ++i;
+    }
+    return i;
+}
+
+struct Utf8Scan {
+    std::size_t multi = 0;   // well-formed multi-byte characters
+    std::size_t faults = 0;  // faulty sequences
+    InvalidBytes invalid;
+    bool complete = true;  // false when the scan stopped at the first fault
+};
+
+enum class Stop { AtFirstFault, WhenNoLongerUtf8, Never };
+
+// The rule's bound: multi-byte characters per fault that make a faulty text UTF-8 still.
+constexpr std::size_t kCharsPerFault = 2;
+
+// One pass with an ASCII fast path.
+Utf8Scan scanUtf8(std::string_view bytes, Stop stop)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
+    Utf8Scan scan;
     std::size_t i = 0;
-    multi = false;
     while (i < n) {
         if (i + 8 <= n) {
             std::uint64_t word;
@@ -46,13 +86,60 @@ bool scanUtf8(std::string_view bytes, bool& multi)
                 continue;
             }
         }
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t len = utf8Sequence(p + i, n - i);
-        if (len == 0)
-            return false;
-        multi = multi || len > 1;
-        i += len;
+        if (len > 0) {
+            ++scan.multi;
+            i += len;
+            continue;
+        }
+        const std::size_t bad = faultLength(p + i, n - i);
+        if (scan.invalid.count == 0)
+            scan.invalid.first = i;
+        scan.invalid.count += bad;
+        ++scan.faults;
+        i += bad;
+        // The rest of the text cannot bring enough characters (each takes two bytes or more).
+        if (stop == Stop::AtFirstFault
+            || (stop == Stop::WhenNoLongerUtf8 && scan.multi + (n - i) / 2 < kCharsPerFault * scan.faults)) {
+            scan.complete = false;
+            return scan;
+        }
     }
-    return true;
+    return scan;
+}
+
+constexpr bool isCp949Trail(unsigned char b)
+{
+    return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
+}
+
+// Counting stops once more than `enough` bytes are found.
+InvalidBytes invalidCp949(std::string_view bytes, std::size_t enough)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    InvalidBytes invalid;
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b != 0x80 && b != 0xFF && i + 1 < n && isCp949Trail(p[i + 1])) {
+            i += 2;
+            continue;
+        }
+        if (invalid.count == 0)
+            invalid.first = i;
+        if (++invalid.count > enough)
+            break;
+        ++i;
+    }
+    return invalid;
 }
 
 }  // namespace
@@ -64,8 +151,14 @@ bool hasUtf8Bom(std::string_view bytes)
 
 bool isValidUtf8(std::string_view bytes)
 {
-    bool multi;
-    return scanUtf8(bytes, multi);
+    return scanUtf8(bytes, Stop::AtFirstFault).invalid.count == 0;
+}
+
+InvalidBytes invalidBytes(std::string_view bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8)
+        return scanUtf8(bytes, Stop::Never).invalid;
+    return invalidCp949(bytes, bytes.size());
 }
 
 Encoding resolveEncoding(std::string_view bytes, Encoding requested)
@@ -74,8 +167,13 @@ Encoding resolveEncoding(std::string_view bytes, Encoding requested)
         return requested;
     if (hasUtf8Bom(bytes))
         return Encoding::Utf8;
-    bool multi;
-    return scanUtf8(bytes, multi) && multi ? Encoding::Utf8 : Encoding::Cp949;
+    const Utf8Scan scan = scanUtf8(bytes, Stop::WhenNoLongerUtf8);
+    if (scan.multi == 0 || !scan.complete || scan.multi < kCharsPerFault * scan.faults)
+        return Encoding::Cp949;
+    if (scan.faults == 0)
+        return Encoding::Utf8;
+    return invalidCp949(bytes, scan.invalid.count).count > scan.invalid.count ? Encoding::Utf8
+                                                                              : Encoding::Cp949;
 }
 
 std::size_t charLength(std::string_view text, std::size_t at, Encoding encoding)
