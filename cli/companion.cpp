@@ -82,14 +82,29 @@ void tellLoad(const std::string& name, const files::EncodedText& loaded, std::os
     }
 }
 
+// A name as given: its bytes are what the system opens, even when they are no UTF-8.
+struct Name {
+    QByteArray bytes;
+    bool text;    // the bytes survive a QString, which the file layer's usual forms take
+    QString path;  // for messages, and the file layer when text
+    explicit Name(const std::string& argument)
+        : bytes(QByteArray::fromStdString(argument)), text(files::isTextPath(bytes)),
+          path(text ? QFile::decodeName(bytes) : files::shownPath(bytes))
+    {
+    }
+};
+
 bool convertOne(const std::string& argument, Run& run)
 {
     const Args& args = run.args;
-    const QString path = QFile::decodeName(QByteArray::fromStdString(argument));
+    const Name file(argument);
+    const QString& path = file.path;
     const std::string name = utf8(platform::fileNameOf(path));
     try {
+        const QByteArray raw = file.text ? files::readRaw(path, text::kCapacity)
+                                         : files::readRawBytes(file.bytes, text::kCapacity);
         const files::EncodedText loaded =
-            files::loadTextAs(path, text::kCapacity, args.encoding, {.check = true, .utf16 = true});
+            files::decodeText(raw, text::kCapacity, args.encoding, {.check = true, .utf16 = true});
         tellLoad(name, loaded, run.err);
         const QByteArray& source = loaded.text;
         quill::TextOptions options;
@@ -116,15 +131,17 @@ bool convertOne(const std::string& argument, Run& run)
             run.out.write(text.constData(), std::streamsize(text.size()));
             run.out.flush();
             if (!run.out) {
-                run.err << "Cannot write the result of \"" << argument << "\" to standard output.\n";
+                run.err << "Cannot write the result of \"" << utf8(path) << "\" to standard output.\n";
                 return false;
             }
             run.err << report << '\n';
             return true;
         }
-        const QString target = args.output ? QFile::decodeName(QByteArray::fromStdString(*args.output))
-                                           : files::simpleSaveTarget(path);
-        files::writeFile(target, text);
+        const Name target(args.output ? *args.output : files::simpleSaveTargetBytes(file.bytes).toStdString());
+        if (target.text)
+            files::writeFile(target.path, text);
+        else
+            files::writeFileBytes(target.bytes, text);
         run.out << report << '\n';
         return true;
     } catch (const platform::UserError& e) {

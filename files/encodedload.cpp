@@ -103,7 +103,11 @@ void loadUtf16(EncodedText& out, std::string_view file, qsizetype capacity)
 EncodedText loadTextAs(const QString& path, qsizetype capacity, quill::Encoding requested,
                        Reading reading)
 {
-    const QByteArray raw = readRaw(path, capacity);
+    return decodeText(readRaw(path, capacity), capacity, requested, reading);
+}
+
+EncodedText decodeText(const QByteArray& raw, qsizetype capacity, quill::Encoding requested, Reading reading)
+{
     const std::string_view file(raw.constData(), std::size_t(raw.size()));
     EncodedText out;
     out.fileSize = file.size();

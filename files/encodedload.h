@@ -37,6 +37,9 @@ struct EncodedText {
 EncodedText loadTextAs(const QString& path, qsizetype capacity, quill::Encoding requested,
                        Reading reading = {});
 
+// The same for bytes already read (readRaw, readRawBytes).
+EncodedText decodeText(const QByteArray& raw, qsizetype capacity, quill::Encoding requested, Reading reading = {});
+
 // UTF-8 text as UTF-16 with its byte-order mark, as a file read from UTF-16 is written back.
 QByteArray toUtf16(const QByteArray& utf8, Utf16 order);
 

@@ -1,6 +1,7 @@
 #include "files/fileio.h"
 
 #include "files/encodedload.h"
+#include "platform/codepage.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
@@ -12,6 +13,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace files {
 namespace {
 
@@ -21,10 +28,14 @@ QString causeOf(const QFileDevice& file)
 }
 
 // A device that took fewer bytes without a system error says only that.
+QString writeCause(const QFileDevice& file)
+{
+    return file.error() == QFileDevice::NoError ? QStringLiteral("Stream write error") : causeOf(file);
+}
+
 platform::UserError writeError(const QString& path, const QFileDevice& file)
 {
-    return platform::UserError::cannotWrite(
-        path, file.error() == QFileDevice::NoError ? QStringLiteral("Stream write error") : causeOf(file));
+    return platform::UserError::cannotWrite(path, writeCause(file));
 }
 
 // The permission bits, not access(): a file nobody may write is read-only, for root too.
@@ -152,5 +163,144 @@ bool isExistingFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
+
+bool isTextPath(const QByteArray& path)
+{
+    return QFile::encodeName(QFile::decodeName(path)) == path;
+}
+
+QString shownPath(const QByteArray& path)
+{
+    if (isTextPath(path))
+        return QFile::decodeName(path);
+    const QString cp949 = platform::fromCodePage(path);
+    return cp949.contains(QChar::ReplacementCharacter) ? QString::fromUtf8(path) : cp949;
+}
+
+QByteArray simpleSaveTargetBytes(const QByteArray& sourcePath)
+{
+    const qsizetype slash = sourcePath.lastIndexOf('/') + 1;
+    return sourcePath.left(slash) + "[S]" + sourcePath.mid(slash);
+}
+
+#ifdef _WIN32
+
+QByteArray readRawBytes(const QByteArray& path, qsizetype capacity)
+{
+    return readRaw(QFile::decodeName(path), capacity);
+}
+
+void writeFileBytes(const QByteArray& path, const QByteArray& bytes, const WriteThrough& through)
+{
+    writeFile(QFile::decodeName(path), bytes, through);
+}
+
+#else
+
+namespace {
+
+QString systemCause(int error)
+{
+    return platform::causeText(qt_error_string(error));
+}
+
+// Writes through a QFile on the descriptor, so a test's device can stand in front of it.
+bool writeDescriptor(int fd, const QByteArray& bytes, const WriteThrough& through, QString& cause)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        cause = causeOf(file);
+        return false;
+    }
+    if (!writeAll(file, bytes, through) || !file.flush()) {
+        cause = writeCause(file);
+        return false;
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        cause = systemCause(errno);
+        return false;
+    }
+    return true;
+}
+
+void writeBytesDirectly(const QByteArray& path, const QByteArray& bytes, const WriteThrough& through)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        throw platform::UserError::cannotCreate(shownPath(path), systemCause(errno));
+    QString cause;
+    const bool written = writeDescriptor(fd, bytes, through, cause);
+    ::close(fd);
+    if (!written)
+        throw platform::UserError::cannotWrite(shownPath(path), cause);
+}
+
+}  // namespace
+
+QByteArray readRawBytes(const QByteArray& path, qsizetype capacity)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw platform::UserError::cannotOpen(shownPath(path), systemCause(errno));
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        throw platform::UserError::cannotOpen(shownPath(path), systemCause(EISDIR));
+    return readUpTo(file, shownPath(path), capacity);
+}
+
+// As writeFile: a temporary file beside the target replaces it only when complete.
+void writeFileBytes(const QByteArray& path, const QByteArray& bytes, const WriteThrough& through)
+{
+    struct stat info;
+    const bool exists = ::stat(path.constData(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode))
+            throw platform::UserError::cannotCreate(shownPath(path), systemCause(EISDIR));
+        writeBytesDirectly(path, bytes, through);
+        return;
+    }
+    if (exists && ((info.st_mode & 0222) == 0 || ::access(path.constData(), W_OK) != 0))
+        throw platform::UserError::cannotCreate(shownPath(path), systemCause(EACCES));
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        if (exists) {
+            writeBytesDirectly(path, bytes, through);
+            return;
+        }
+        // Why the target itself cannot be made, rather than its temporary file.
+        const int made = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int error = made < 0 ? errno : EACCES;
+        if (made >= 0) {
+            ::close(made);
+            ::unlink(path.constData());
+        }
+        throw platform::UserError::cannotCreate(shownPath(path), systemCause(error));
+    }
+    // The permissions a new file gets, or those of the file it replaces.
+    mode_t mode = info.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    QString cause;
+    const bool written = writeDescriptor(fd, bytes, through, cause);
+    ::close(fd);
+    if (!written) {
+        ::unlink(temporary.constData());
+        throw platform::UserError::cannotWrite(shownPath(path), cause);
+    }
+    if (::rename(temporary.constData(), path.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        throw platform::UserError::cannotCreate(shownPath(path), systemCause(error));
+    }
+}
+
+#endif
 
 }  // namespace files

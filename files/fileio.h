@@ -41,4 +41,16 @@ bool deleteFile(const QString& path);
 // True when the path names an existing file that is not a folder.
 bool isExistingFile(const QString& path);
 
+// Paths as the system's bytes. A Linux name need not be UTF-8 (names in code page 949 come
+// in archives made on Windows): these open exactly the bytes given, with the errors and the
+// whole-or-nothing write above. Elsewhere they go through the QString forms.
+QByteArray readRawBytes(const QByteArray& path, qsizetype capacity);
+void writeFileBytes(const QByteArray& path, const QByteArray& bytes, const WriteThrough& through = {});
+// The folder's bytes, "[S]", then the name's bytes.
+QByteArray simpleSaveTargetBytes(const QByteArray& sourcePath);
+// A byte path as messages show it: UTF-8 when it is, else code page 949 where that reads.
+QString shownPath(const QByteArray& path);
+// True when the path's bytes survive the round trip through QString.
+bool isTextPath(const QByteArray& path);
+
 }  // namespace files

@@ -11,8 +11,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -257,6 +262,64 @@ TEST_F(Companion, SameAsTheWindowForRandomTextsAndOptions)
         ASSERT_EQ(readBytes(target), expected.text);
         ASSERT_EQ(r.out, quill::sizeReport(name, source.size(), std::size_t(expected.text.size())) + "\n");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Writes bytes under a name given as bytes, which QString could not carry.
+void writeNamed(const std::string& name, const QByteArray& bytes)
+{
+    std::ofstream out(name, std::ios::binary);
+    out.write(bytes.constData(), bytes.size());
+    ASSERT_TRUE(out.good()) << name;
+}
+
+QByteArray readNamed(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return QByteArray::fromStdString(s.str());
+}
+
+// Names in code page 949 bytes, as archives made on Windows hold them: the file with exactly
+// those bytes is read, its result named from them, and messages show the name in Hangul.
+TEST_F(Companion, NamesInCodePage949BytesAreOpenedAsGiven)
+{
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/";
+    const std::string hangul = "\xC7\xD1\xB1\xDB";  // 한글 in code page 949
+    writeNamed(folder + hangul + ".txt", kWorkedExample);
+    writeNamed(folder + "[S]" + hangul + "2.txt", "old result\r\n");
+    writeNamed(folder + hangul + "2.txt", kWorkedExample);
+
+    const Outcome r = run({folder + hangul + ".txt", folder + hangul + "2.txt"});
+    EXPECT_EQ(r.status, cli::kAllWritten) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readNamed(folder + "[S]" + hangul + ".txt"), kWorkedExampleSaved);
+    EXPECT_EQ(readNamed(folder + "[S]" + hangul + "2.txt"), kWorkedExampleSaved);
+    EXPECT_EQ(r.out, quill::sizeReport("한글.txt", kWorkedExample.size(), kWorkedExampleSaved.size()) + "\n"
+                         + quill::sizeReport("한글2.txt", kWorkedExample.size(), kWorkedExampleSaved.size()) + "\n");
+    const auto count = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    EXPECT_EQ(count(), 4) << "no temporary file is left";
+
+    // Errors name the file as it can be shown.
+    const Outcome missing = run({folder + "\xBE\xF8\xC0\xBD.txt"});  // 없음
+    EXPECT_EQ(missing.status, cli::kSomeFailed);
+    EXPECT_EQ(missing.err, "Cannot open file \"" + folder + "없음.txt\". No such file or directory.\n");
+    const Outcome noFolder = run({"-o", folder + "\xBE\xF8\xC0\xBD/" + hangul + ".txt", folder + hangul + ".txt"});
+    EXPECT_EQ(noFolder.err, "Cannot create file \"" + folder + "없음/한글.txt\". No such file or directory.\n");
+    writeNamed(folder + hangul + "3.txt", kWorkedExample);
+    ::mkdir((folder + "[S]" + hangul + "3.txt").c_str(), 0700);
+    const Outcome folderTarget = run({folder + hangul + "3.txt"});
+    EXPECT_EQ(folderTarget.err, "Cannot create file \"" + folder + "[S]한글3.txt\". Is a directory.\n");
+
+    // QTemporaryDir cannot list names that are no UTF-8.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove_all(entry.path());
 }
 
 }  // namespace

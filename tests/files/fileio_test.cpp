@@ -291,3 +291,64 @@ TEST(IsExistingFile, OnlyExistingNonFolderPaths)
 }
 
 }  // namespace
+
+namespace {
+
+// The byte forms, on a name in code page 949 bytes that no QString can carry.
+class ByteNames : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override
+    {
+        // QTemporaryDir does not see names that are no UTF-8.
+        for (const QByteArray& name : made)
+            ::unlink(name.constData());
+    }
+    QByteArray named(const QByteArray& name)
+    {
+        made << QFile::encodeName(dir.path()) + "/" + name;
+        return made.back();
+    }
+    static int mode(const QByteArray& path)
+    {
+        struct stat info;
+        return ::stat(path.constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    }
+    QTemporaryDir dir;
+    QList<QByteArray> made;
+};
+
+TEST_F(ByteNames, ReadAndWriteExactlyTheBytesGiven)
+{
+    const QByteArray target = named("[S]\xC7\xD1.txt");  // 한 in code page 949
+    EXPECT_FALSE(files::isTextPath(target));
+    EXPECT_EQ(files::shownPath(target), dir.path() + QStringLiteral("/[S]한.txt"));
+    EXPECT_EQ(files::simpleSaveTargetBytes(QFile::encodeName(dir.path()) + "/\xC7\xD1.txt"), target);
+
+    files::writeFileBytes(target, "first\r\n");
+    EXPECT_EQ(files::readRawBytes(target, 100), QByteArray("first\r\n"));
+    EXPECT_EQ(mode(target), 0666 & ~[] { const mode_t m = ::umask(0); ::umask(m); return int(m); }());
+    ::chmod(target.constData(), 0640);
+    files::writeFileBytes(target, "second\r\n");
+    EXPECT_EQ(files::readRawBytes(target, 100), QByteArray("second\r\n"));
+    EXPECT_EQ(mode(target), 0640) << "a replaced file keeps its permissions";
+    EXPECT_EQ(errorText([&] { files::readRawBytes(target, 3); }), QStringLiteral("Text exceeds memo capacity"));
+
+    // A write that fails part-way leaves the old file and no temporary one.
+    EXPECT_EQ(errorText([&] { files::writeFileBytes(target, QByteArray(4096, 'x'), failingAfter(100)); }),
+              QStringLiteral("Cannot write file \"%1\". Stream write error").arg(files::shownPath(target)));
+    EXPECT_EQ(files::readRawBytes(target, 100), QByteArray("second\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "only the undecodable name";
+
+    // Read-only, for root too: refused, kept.
+    ::chmod(target.constData(), 0444);
+    EXPECT_EQ(errorText([&] { files::writeFileBytes(target, "third\r\n"); }),
+              QStringLiteral("Cannot create file \"%1\". Permission denied").arg(files::shownPath(target)));
+    EXPECT_EQ(files::readRawBytes(target, 100), QByteArray("second\r\n"));
+
+    const QByteArray missing = named("\xBE\xF8.txt");  // 없
+    EXPECT_EQ(errorText([&] { files::readRawBytes(missing, 100); }),
+              QStringLiteral("Cannot open file \"%1/없.txt\". No such file or directory").arg(dir.path()));
+}
+
+}  // namespace
