@@ -101,10 +101,10 @@ bool convertOne(const std::string& argument, Run& run)
     const QString& path = file.path;
     const std::string name = utf8(platform::fileNameOf(path));
     try {
-        const QByteArray raw = file.text ? files::readRaw(path, text::kCapacity)
-                                         : files::readRawBytes(file.bytes, text::kCapacity);
-        const files::EncodedText loaded =
-            files::decodeText(raw, text::kCapacity, args.encoding, {.check = true, .utf16 = true});
+        // The file's bytes live only while they are decoded.
+        const files::EncodedText loaded = files::decodeText(
+            file.text ? files::readRaw(path, text::kCapacity) : files::readRawBytes(file.bytes, text::kCapacity),
+            text::kCapacity, args.encoding, {.check = true, .utf16 = true});
         tellLoad(name, loaded, run.err);
         const QByteArray& source = loaded.text;
         quill::TextOptions options;

@@ -1,5 +1,6 @@
 #include "convert/encoding.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -70,8 +71,9 @@ enum class Stop { AtFirstFault, WhenNoLongerUtf8, Never };
 // The rule's bound: multi-byte characters per fault that make a faulty text UTF-8 still.
 constexpr std::size_t kCharsPerFault = 2;
 
-// One pass with an ASCII fast path.
-Utf8Scan scanUtf8(std::string_view bytes, Stop stop)
+// One pass with an ASCII fast path. WhenNoLongerUtf8 stops once the rule can no longer take
+// UTF-8: too few characters can follow, or `cp949Invalid` bytes are invalid already.
+Utf8Scan scanUtf8(std::string_view bytes, Stop stop, std::size_t cp949Invalid = 0)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
@@ -102,9 +104,9 @@ Utf8Scan scanUtf8(std::string_view bytes, Stop stop)
         scan.invalid.count += bad;
         ++scan.faults;
         i += bad;
-        // The rest of the text cannot bring enough characters (each takes two bytes or more).
         if (stop == Stop::AtFirstFault
-            || (stop == Stop::WhenNoLongerUtf8 && scan.multi + (n - i) / 2 < kCharsPerFault * scan.faults)) {
+            || (stop == Stop::WhenNoLongerUtf8
+                && (scan.invalid.count >= cp949Invalid || scan.multi + (n - i) / 2 < kCharsPerFault * scan.faults))) {
             scan.complete = false;
             return scan;
         }
@@ -112,31 +114,41 @@ Utf8Scan scanUtf8(std::string_view bytes, Stop stop)
     return scan;
 }
 
-constexpr bool isCp949Trail(unsigned char b)
-{
-    return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
-}
+// Bit 1: a lead byte (81-FE); bit 2: a trail byte (41-5A, 61-7A, 81-FE). One look-up each.
+constexpr std::array<unsigned char, 256> kCp949Bytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[std::size_t(b)] = (b >= 0x81 && b <= 0xFE ? 1 : 0)
+                                | ((b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE) ? 2 : 0);
+    return table;
+}();
 
-// Counting stops once more than `enough` bytes are found.
-InvalidBytes invalidCp949(std::string_view bytes, std::size_t enough)
+InvalidBytes invalidCp949(std::string_view bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     InvalidBytes invalid;
     for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char b = p[i];
         if (b < 0x80) {
             ++i;
             continue;
         }
-        if (b != 0x80 && b != 0xFF && i + 1 < n && isCp949Trail(p[i + 1])) {
+        if ((kCp949Bytes[b] & 1) && i + 1 < n && (kCp949Bytes[p[i + 1]] & 2)) {
             i += 2;
             continue;
         }
         if (invalid.count == 0)
             invalid.first = i;
-        if (++invalid.count > enough)
-            break;
+        ++invalid.count;
         ++i;
     }
     return invalid;
@@ -158,22 +170,31 @@ InvalidBytes invalidBytes(std::string_view bytes, Encoding encoding)
 {
     if (encoding == Encoding::Utf8)
         return scanUtf8(bytes, Stop::Never).invalid;
-    return invalidCp949(bytes, bytes.size());
+    return invalidCp949(bytes);
 }
 
 Encoding resolveEncoding(std::string_view bytes, Encoding requested)
 {
+    return detectEncoding(bytes, requested, false).encoding;
+}
+
+Detected detectEncoding(std::string_view bytes, Encoding requested, bool check)
+{
+    const auto checked = [&](Encoding encoding) {
+        return Detected{encoding, check ? invalidBytes(bytes, encoding) : InvalidBytes{}};
+    };
     if (requested != Encoding::Auto)
-        return requested;
+        return checked(requested);
     if (hasUtf8Bom(bytes))
-        return Encoding::Utf8;
-    const Utf8Scan scan = scanUtf8(bytes, Stop::WhenNoLongerUtf8);
-    if (scan.multi == 0 || !scan.complete || scan.multi < kCharsPerFault * scan.faults)
-        return Encoding::Cp949;
-    if (scan.faults == 0)
-        return Encoding::Utf8;
-    return invalidCp949(bytes, scan.invalid.count).count > scan.invalid.count ? Encoding::Utf8
-                                                                              : Encoding::Cp949;
+        return checked(Encoding::Utf8);
+    // Valid UTF-8 needs one scan; code page 949 text stops it at its first lead byte.
+    const Utf8Scan first = scanUtf8(bytes, Stop::AtFirstFault);
+    if (first.complete)
+        return {first.multi > 0 ? Encoding::Utf8 : Encoding::Cp949, {}};
+    const InvalidBytes cp949 = invalidCp949(bytes);
+    const Utf8Scan scan = scanUtf8(bytes, Stop::WhenNoLongerUtf8, cp949.count);
+    const bool utf8 = scan.complete && scan.multi >= kCharsPerFault * scan.faults && scan.invalid.count < cp949.count;
+    return {utf8 ? Encoding::Utf8 : Encoding::Cp949, !check ? InvalidBytes{} : utf8 ? scan.invalid : cp949};
 }
 
 std::size_t charLength(std::string_view text, std::size_t at, Encoding encoding)

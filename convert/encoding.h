@@ -35,6 +35,14 @@ InvalidBytes invalidBytes(std::string_view bytes, Encoding encoding);
 // and is valid code page 949). Code page 949 otherwise. Other values stay as given.
 Encoding resolveEncoding(std::string_view bytes, Encoding requested);
 
+// resolveEncoding, and with `check` the invalid bytes in the encoding it gives, from the same
+// scans where it can.
+struct Detected {
+    Encoding encoding;
+    InvalidBytes invalid;  // counted only when checked
+};
+Detected detectEncoding(std::string_view bytes, Encoding requested, bool check);
+
 // The length of the character at `at`: a UTF-8 sequence when it is well formed, a lead byte
 // and its trail in code page 949; 1 for anything else, so an invalid byte stands alone.
 std::size_t charLength(std::string_view text, std::size_t at, Encoding encoding);

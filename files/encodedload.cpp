@@ -126,12 +126,11 @@ EncodedText decodeText(const QByteArray& raw, qsizetype capacity, quill::Encodin
         out.nulLine = lineOf(*out.nulAt, byteAt);
         bytes = file.substr(0, *out.nulAt);
     }
-    out.encoding = quill::resolveEncoding(bytes, requested);
-    if (reading.check) {
-        out.invalid = quill::invalidBytes(bytes, out.encoding);
-        if (out.invalid.count > 0)
-            out.invalidLine = lineOf(out.invalid.first, byteAt);
-    }
+    const quill::Detected detected = quill::detectEncoding(bytes, requested, reading.check);
+    out.encoding = detected.encoding;
+    out.invalid = detected.invalid;
+    if (out.invalid.count > 0)
+        out.invalidLine = lineOf(out.invalid.first, byteAt);
     applyRules(out, bytes, capacity);
     return out;
 }
