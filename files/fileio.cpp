@@ -78,11 +78,12 @@ QByteArray readUpTo(QFile& file, const QString& path, qsizetype capacity)
 bool writeAll(QFileDevice& file, const QByteArray& bytes, const WriteThrough& through)
 {
     const std::unique_ptr<QIODevice> front = through ? through(file) : nullptr;
-    QIODevice& device = front ? *front : file;
-    // A short write is asked for the rest once more: the second tells the system's cause.
+    if (front)
+        return front->write(bytes) == bytes.size();
+    // A file that took part of the bytes is asked for the rest: the refusal tells the cause.
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const qint64 wrote = device.write(bytes.constData() + done, bytes.size() - done);
+        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
         if (wrote <= 0)
             return false;
         done += qsizetype(wrote);

@@ -11,12 +11,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -126,6 +129,29 @@ TEST_F(Companion, TargetThatCannotBeCreated)
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_TRUE(QDir(path("[S]a.txt")).isEmpty());
     EXPECT_EQ(readBytes(path("[S]b.txt")), expectedSave(kWorkedExample));
+}
+
+// A full disk for real, which needs the right to mount (CI's root has it): the failing file is
+// named, so a batch tells which one; the files before and after it are written.
+TEST_F(Companion, FullDiskNamesTheFile)
+{
+    const QByteArray point = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        QByteArray point;
+        ~Unmount() { ::umount(point.constData()); }
+    } unmount{point};
+    QByteArray big;
+    while (big.size() < 40 * 1024)
+        big += kWorkedExample;
+    writeBytes(path("a.txt"), kWorkedExample);
+    writeBytes(path("big.txt"), big);
+    const Outcome r = run({str(path("a.txt")), str(path("big.txt"))});
+    EXPECT_EQ(r.status, cli::kSomeFailed);
+    EXPECT_EQ(r.err, "Cannot write file \"" + str(path("[S]big.txt")) + "\". No space left on device.\n");
+    EXPECT_EQ(readBytes(path("[S]a.txt")), expectedSave(kWorkedExample));
+    EXPECT_FALSE(QFile::exists(path("[S]big.txt")));
 }
 
 TEST_F(Companion, FolderGivenAsFile)
