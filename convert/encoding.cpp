@@ -59,6 +59,14 @@ std::size_t faultLength(const unsigned char* p, std::size_t left)
     return i;
 }
 
+// The scans' fast path: text is mostly blanks, punctuation and line breaks between words.
+bool eightAscii(const unsigned char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return (word & 0x8080808080808080ULL) == 0;
+}
+
 struct Utf8Scan {
     std::size_t multi = 0;   // well-formed multi-byte characters
     std::size_t faults = 0;  // faulty sequences
@@ -80,13 +88,9 @@ Utf8Scan scanUtf8(std::string_view bytes, Stop stop, std::size_t cp949Invalid = 
     Utf8Scan scan;
     std::size_t i = 0;
     while (i < n) {
-        if (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
+        if (i + 8 <= n && eightAscii(p + i)) {
+            i += 8;
+            continue;
         }
         if (p[i] < 0x80) {
             ++i;
@@ -129,13 +133,9 @@ InvalidBytes invalidCp949(std::string_view bytes)
     const std::size_t n = bytes.size();
     InvalidBytes invalid;
     for (std::size_t i = 0; i < n;) {
-        if (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
+        if (i + 8 <= n && eightAscii(p + i)) {
+            i += 8;
+            continue;
         }
         const unsigned char b = p[i];
         if (b < 0x80) {

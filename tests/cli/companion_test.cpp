@@ -4,6 +4,7 @@
 #include "cli/companion.h"
 #include "convert/convert.h"
 #include "tests/support/expectedsave.h"
+#include "tests/support/smalldisk.h"
 #include "text/loadrules.h"
 
 #include <QDir>
@@ -11,15 +12,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -135,13 +133,9 @@ TEST_F(Companion, TargetThatCannotBeCreated)
 // named, so a batch tells which one; the files before and after it are written.
 TEST_F(Companion, FullDiskNamesTheFile)
 {
-    const QByteArray point = QFile::encodeName(dir.path());
-    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
-    struct Unmount {
-        QByteArray point;
-        ~Unmount() { ::umount(point.constData()); }
-    } unmount{point};
+    const testsupport::SmallDisk disk(dir.path(), "64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.error();
     QByteArray big;
     while (big.size() < 40 * 1024)
         big += kWorkedExample;

@@ -109,6 +109,15 @@ std::string fixture(const char* name)
     return s.str();
 }
 
+// The sample story's paragraphs, one a line, in code page 949.
+std::vector<std::string> storyInCp949()
+{
+    std::vector<std::string> paragraphs;
+    for (const std::string& p : joinbench::paragraphs(fixture("dongbaekkot-utf8.txt")))
+        paragraphs.push_back(joinbench::recode(p, "UTF-8", "CP949"));
+    return paragraphs;
+}
+
 quill::Conversion convertAs(std::string_view text, const quill::Options& o, Encoding e, bool smart = false)
 {
     quill::TextOptions t;
@@ -131,11 +140,8 @@ TEST(Encoding, Cp949WithoutTheNewModeIsTheEngineItself)
 // The same story in UTF-8 gives the code page 949 result in UTF-8, under every option.
 TEST(Encoding, Utf8TextGivesTheCp949ResultInUtf8)
 {
-    const std::string story = fixture("dongbaekkot-utf8.txt");
-    ASSERT_FALSE(story.empty());
-    std::vector<std::string> paragraphs;
-    for (const std::string& p : joinbench::paragraphs(story))
-        paragraphs.push_back(joinbench::recode(p, "UTF-8", "CP949"));
+    const std::vector<std::string> paragraphs = storyInCp949();
+    ASSERT_FALSE(paragraphs.empty());
     const std::string cp949 = joinbench::wrap(paragraphs, {joinbench::Style::CutKeep, 60, joinbench::Indent::Two, true});
     const std::string utf8 = joinbench::recode(cp949, "CP949", "UTF-8");
     for (unsigned bits = 0; bits < 128; ++bits) {
@@ -151,11 +157,8 @@ TEST(Encoding, Utf8TextGivesTheCp949ResultInUtf8)
 // is, gives the paragraphs of the clean file: the faulty bytes stay where they were.
 TEST(Encoding, AFaultyUtf8NovelGivesTheParagraphsOfTheCleanOne)
 {
-    const std::string story = fixture("dongbaekkot-utf8.txt");
-    ASSERT_FALSE(story.empty());
-    std::vector<std::string> paragraphs;
-    for (const std::string& p : joinbench::paragraphs(story))
-        paragraphs.push_back(joinbench::recode(p, "UTF-8", "CP949"));
+    const std::vector<std::string> paragraphs = storyInCp949();
+    ASSERT_FALSE(paragraphs.empty());
     const std::string clean = joinbench::recode(
         joinbench::wrap(paragraphs, {joinbench::Style::Words, 72, joinbench::Indent::Two, true}), "CP949", "UTF-8");
     ASSERT_EQ(quill::resolveEncoding(clean, Encoding::Auto), Encoding::Utf8);
@@ -195,9 +198,7 @@ TEST(Encoding, AFaultyUtf8NovelGivesTheParagraphsOfTheCleanOne)
 TEST(Encoding, CodePage949TextStaysCodePage949)
 {
     std::vector<std::string> texts = {fixture("novel-cp949.txt")};
-    std::vector<std::string> paragraphs;
-    for (const std::string& p : joinbench::paragraphs(fixture("dongbaekkot-utf8.txt")))
-        paragraphs.push_back(joinbench::recode(p, "UTF-8", "CP949"));
+    const std::vector<std::string> paragraphs = storyInCp949();
     for (const joinbench::Variant& v : joinbench::allVariants())
         texts.push_back(joinbench::wrap(paragraphs, v));
     for (const std::string& text : texts) {

@@ -1,6 +1,7 @@
 // Reading and writing real files in a temporary folder.
 #include "tests/support/faildevice.h"
 #include "tests/support/lockedfolder.h"
+#include "tests/support/smalldisk.h"
 #include "tests/support/testfiles.h"
 #include "files/fileio.h"
 #include "platform/usererror.h"
@@ -18,7 +19,6 @@
 #include <memory>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,13 +205,9 @@ TEST(WriteFile, TargetInAFolderThatTakesNoNewFileIsWrittenInPlace)
 TEST(FullDisk, LeavesOldTargetAndNoPartialFile)
 {
     QTemporaryDir dir;
-    const QByteArray mountPoint = QFile::encodeName(dir.path());
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
-    struct Unmount {
-        QByteArray point;
-        ~Unmount() { ::umount(point.constData()); }
-    } unmount{mountPoint};
+    const testsupport::SmallDisk disk(dir.path(), "64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.error();
 
     const QString path = dir.filePath(QStringLiteral("[S]a.txt"));
     writeBytes(path, "old result\r\n");

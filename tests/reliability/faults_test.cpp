@@ -8,6 +8,7 @@
 #include "text/loadrules.h"
 #include "pane/pane.h"
 #include "tests/support/faildevice.h"
+#include "tests/support/smalldisk.h"
 #include "tests/support/testfiles.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@
 #include <QWindow>
 #include <QPushButton>
 
-#include <sys/mount.h>
 
 #include <cerrno>
 #include <cstring>
@@ -46,29 +46,7 @@ class Faults : public WindowOnFiles {};
 
 // --- Saving into a place that cannot take the result -----------------------------------
 
-// A small tmpfs where the machine allows mounting; undone when the test ends.
-class SmallDisk {
-public:
-    SmallDisk(const QString& mountPoint, const char* size) : point_(QFile::encodeName(mountPoint))
-    {
-        QDir().mkpath(mountPoint);
-        const QByteArray options = QByteArray("size=") + size;
-        mounted_ = ::mount("tmpfs", point_.constData(), "tmpfs", 0, options.constData()) == 0;
-        error_ = mounted_ ? 0 : errno;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_)
-            ::umount(point_.constData());
-    }
-    bool mounted() const { return mounted_; }
-    const char* error() const { return std::strerror(error_); }
-
-private:
-    QByteArray point_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
+using testsupport::SmallDisk;
 
 enum class FullDisk { Tmpfs, WriteSeam };
 
