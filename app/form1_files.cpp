@@ -67,7 +67,7 @@ void TForm1::loadFile(const QString& path)
         Memo1->setText(std::move(loaded.text), loaded.encoding);
         if (utf8)
             showWarning(loaded.encoding == quill::Encoding::Utf8 && loaded.invalid.count > 0
-                            ? QStringLiteral("UTF-8이 아닌 바이트 %1개를 그대로 두었습니다 (첫 바이트: %2번째 줄, %3번째 바이트)")
+                            ? QStringLiteral("UTF-8이 아닌 바이트 %1개를 그대로 두었습니다 (첫 위치: %2번째 줄, 오프셋 %3)")
                                   .arg(loaded.invalid.count)
                                   .arg(loaded.invalidLine)
                                   .arg(loaded.invalid.first)

@@ -72,11 +72,11 @@ void tellLoad(const std::string& name, const files::EncodedText& loaded, std::os
         const bool utf16 = loaded.utf16 != files::Utf16::None;
         err << name << ": " << bad.count << (utf16 ? " faulty code unit" : " byte")
             << (bad.count == 1 ? "" : "s") << " not valid " << encodingName(loaded) << ", the first on line "
-            << loaded.invalidLine << " at byte " << bad.first
+            << loaded.invalidLine << " at offset " << bad.first
             << (utf16 ? "; each became U+FFFD\n" : "; kept as they are\n");
     }
     if (loaded.nulAt) {
-        err << name << ": a NUL byte on line " << loaded.nulLine << " at byte " << *loaded.nulAt
+        err << name << ": a NUL byte on line " << loaded.nulLine << " at offset " << *loaded.nulAt
             << " ends the text; the " << loaded.fileSize - *loaded.nulAt
             << " bytes from there on are left out\n";
     }

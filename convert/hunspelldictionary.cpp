@@ -5,6 +5,7 @@
 #include <iconv.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>

@@ -5,7 +5,6 @@
 #include "platform/memory.h"
 #include "platform/usererror.h"
 
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cstring>

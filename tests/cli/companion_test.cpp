@@ -107,7 +107,7 @@ TEST_F(Companion, RefusedAndFailedFilesAreReportedAndTheRestGoesOn)
     EXPECT_EQ(r.err, "empty.txt: 변환할 내용이 없습니다.\n"
                      "Cannot open file \"" + str(missing) + "\". No such file or directory.\n"
                      "short.txt: 파일 내용과 코드페이지를 확인해주세요.\n"
-                     "nul.txt: a NUL byte on line 3 at byte 6 ends the text; the 7 bytes from there on are left out\n"
+                     "nul.txt: a NUL byte on line 3 at offset 6 ends the text; the 7 bytes from there on are left out\n"
                      "nul.txt: 파일 내용과 코드페이지를 확인해주세요.\n");
     EXPECT_EQ(r.out, quill::sizeReport("good.txt", kWorkedExample.size(), expectedSave(kWorkedExample).size()) + "\n");
     EXPECT_EQ(entries(), QStringList({"[S]good.txt", "empty.txt", "good.txt", "nul.txt", "short.txt"}));

@@ -66,7 +66,7 @@ TEST_F(Encodings, ATextTakenAsCp949IsReadAsTheWindowReadsIt)
     writeBytes(dir.filePath("u.txt"), kUtf8Lines);
     const Outcome r = run({"--encoding=cp949", "-o", "-", path("u.txt")});
     EXPECT_EQ(r.status, cli::kSomeFailed);
-    EXPECT_EQ(r.err, "u.txt: 3 bytes not valid code page 949, the first on line 1 at byte 2; kept as they are\n"
+    EXPECT_EQ(r.err, "u.txt: 3 bytes not valid code page 949, the first on line 1 at offset 2; kept as they are\n"
                      "u.txt: 파일 내용과 코드페이지를 확인해주세요.\n");
 
     const QByteArray cp949 = "\xB0\xA2.\n\xB3\xAA\n\xB4\xD9\n";  // 각. 나 다
@@ -149,13 +149,13 @@ TEST_F(Encodings, FaultyUtf8IsReadAsUtf8WithAWarning)
     const Outcome cut = run({"-o", "-", path("cut.txt")});
     EXPECT_EQ(cut.status, cli::kAllWritten);
     EXPECT_EQ(cut.out, clean.out.substr(0, clean.out.size() - 2) + "\xED\x95\r\n");
-    EXPECT_TRUE(cut.err.starts_with("cut.txt: 2 bytes not valid UTF-8, the first on line 4 at byte 33; kept as they are\n"))
+    EXPECT_TRUE(cut.err.starts_with("cut.txt: 2 bytes not valid UTF-8, the first on line 4 at offset 33; kept as they are\n"))
         << cut.err;
     const Outcome stray = run({"-o", "-", path("stray.txt")});
     std::string out = stray.out;
     ASSERT_NE(out.find('\xFF'), std::string::npos);
     EXPECT_EQ(out.erase(out.find('\xFF'), 1), clean.out);
-    EXPECT_TRUE(stray.err.starts_with("stray.txt: 1 byte not valid UTF-8, the first on line 2 at byte 14; kept as they are\n"))
+    EXPECT_TRUE(stray.err.starts_with("stray.txt: 1 byte not valid UTF-8, the first on line 2 at offset 14; kept as they are\n"))
         << stray.err;
     // Clean files, and code page 949 ones, say nothing more than the size report.
     EXPECT_EQ(clean.err.find("not valid"), std::string::npos);
@@ -165,7 +165,7 @@ TEST_F(Encodings, FaultyUtf8IsReadAsUtf8WithAWarning)
     // Forced to UTF-8, the same file says the same.
     writeBytes(dir.filePath("forced.txt"), "a\r\n\xB0\xA1\r\nb\r\n");
     const Outcome forced = run({"--encoding=utf-8", "-o", "-", path("forced.txt")});
-    EXPECT_TRUE(forced.err.starts_with("forced.txt: 2 bytes not valid UTF-8, the first on line 2 at byte 3; kept as they are\n"))
+    EXPECT_TRUE(forced.err.starts_with("forced.txt: 2 bytes not valid UTF-8, the first on line 2 at offset 3; kept as they are\n"))
         << forced.err;
 }
 

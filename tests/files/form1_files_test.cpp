@@ -449,7 +449,7 @@ TEST_F(FileCommands, FaultyUtf8IsSaidOnlyWithTheUtf8BoxOn)
     ASSERT_NE(warningLabel(*form), nullptr);
     EXPECT_TRUE(warningLabel(*form)->isVisibleTo(form.get()));
     EXPECT_EQ(warningLabel(*form)->text(),
-              QStringLiteral("UTF-8이 아닌 바이트 2개를 그대로 두었습니다 (첫 바이트: 4번째 줄, 33번째 바이트)"));
+              QStringLiteral("UTF-8이 아닌 바이트 2개를 그대로 두었습니다 (첫 위치: 4번째 줄, 오프셋 33)"));
     EXPECT_EQ(form->statusText(), QString());
 
     // The next clean file takes the warning away.
