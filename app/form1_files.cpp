@@ -3,6 +3,7 @@
 // guard of the command that started them; the drop handler is its own guard.
 #include "app/form1.h"
 
+#include "convert/hunspelldictionary.h"
 #include "files/batch.h"
 #include "files/encodedload.h"
 #include "platform/dialogs.h"
@@ -89,7 +90,9 @@ void TForm1::warnDictionary(const app::WordSource& source)
         return;
     dictionaryWarned_ = true;
     showWarning(source.words ? QStringLiteral("한국어 사전을 읽을 수 없어 파일 안의 낱말로만 판별합니다")
-                             : QStringLiteral("한국어 사전(hunspell-ko)이 없어 파일 안의 낱말로만 판별합니다"));
+                : quill::HunspellDictionary::supported()
+                    ? QStringLiteral("한국어 사전(hunspell-ko)이 없어 파일 안의 낱말로만 판별합니다")
+                    : QStringLiteral("한국어 사전 없이 빌드되어 파일 안의 낱말로만 판별합니다"));
 }
 
 void TForm1::showWarning(const QString& text)

@@ -480,4 +480,18 @@ TEST_F(FileCommands, AnUnreadableDictionaryIsSaidOnce)
     EXPECT_EQ(warningLabel(*form)->text(), QString()) << "said once";
 }
 
+TEST_F(FileCommands, AMissingDictionaryIsSaidOnce)
+{
+    form->wordSource = [] { return app::WordSource{nullptr, [] { return true; }, [] {}}; };
+    form->CheckBox7->setChecked(true);
+    form->CheckBox10->setChecked(false);
+    form->CheckBox12->setChecked(true);
+    open(file(QStringLiteral("a.txt")));
+    ASSERT_NE(warningLabel(*form), nullptr);
+    EXPECT_TRUE(warningLabel(*form)->text().endsWith(QStringLiteral("파일 안의 낱말로만 판별합니다")));
+    warningLabel(*form)->clear();
+    open(file(QStringLiteral("b.txt")));
+    EXPECT_EQ(warningLabel(*form)->text(), QString()) << "said once";
+}
+
 }  // namespace
