@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -174,8 +175,18 @@ QString shownPath(const QByteArray& path)
 {
     if (isTextPath(path))
         return QFile::decodeName(path);
-    const QString cp949 = platform::fromCodePage(path);
-    return cp949.contains(QChar::ReplacementCharacter) ? QString::fromUtf8(path) : cp949;
+    // Each component on its own: a UTF-8 folder may hold a name copied from a Windows archive.
+    QStringList shown;
+    for (const QByteArray& part : path.split('/')) {
+        const QString cp949 = platform::fromCodePage(part);
+        // Windows maps a few undefined bytes to private-use characters, which show as nothing.
+        const bool readsAsCp949 = !isTextPath(part) && platform::toCodePage(cp949) == part
+                                  && std::none_of(cp949.begin(), cp949.end(), [](QChar c) {
+                                         return c.category() == QChar::Other_PrivateUse;
+                                     });
+        shown << (readsAsCp949 ? cp949 : QString::fromUtf8(part));
+    }
+    return shown.join(u'/');
 }
 
 QByteArray simpleSaveTargetBytes(const QByteArray& sourcePath)

@@ -48,7 +48,8 @@ QByteArray readRawBytes(const QByteArray& path, qsizetype capacity);
 void writeFileBytes(const QByteArray& path, const QByteArray& bytes, const WriteThrough& through = {});
 // The folder's bytes, "[S]", then the name's bytes.
 QByteArray simpleSaveTargetBytes(const QByteArray& sourcePath);
-// A byte path as messages show it: UTF-8 when it is, else code page 949 where that reads.
+// A byte path as messages show it: each component in UTF-8 when it is, else in code page 949
+// where that reads, else with U+FFFD.
 QString shownPath(const QByteArray& path);
 // True when the path's bytes survive the round trip through QString.
 bool isTextPath(const QByteArray& path);

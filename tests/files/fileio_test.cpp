@@ -320,6 +320,9 @@ TEST_F(ByteNames, ReadAndWriteExactlyTheBytesGiven)
     EXPECT_FALSE(files::isTextPath(target));
     EXPECT_EQ(files::shownPath(target), dir.path() + QStringLiteral("/[S]한.txt"));
     EXPECT_EQ(files::simpleSaveTargetBytes(QFile::encodeName(dir.path()) + "/\xC7\xD1.txt"), target);
+    EXPECT_EQ(files::shownPath("/\xEC\x86\x8C\xEC\x84\xA4/\xC7\xD1.txt"), QStringLiteral("/소설/한.txt"))
+        << "a UTF-8 folder and a code page 949 name";
+    EXPECT_EQ(files::shownPath("/a/\xFF.txt"), QStringLiteral("/a/\uFFFD.txt"));
 
     files::writeFileBytes(target, "first\r\n");
     EXPECT_EQ(files::readRawBytes(target, 100), QByteArray("first\r\n"));
