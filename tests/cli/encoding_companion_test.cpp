@@ -231,6 +231,8 @@ private:
 
 TEST_F(Dictionaries, OneThatCannotBeReadIsReportedOnce)
 {
+    if (!quill::HunspellDictionary::supported())
+        GTEST_SKIP() << "built without Hunspell";
     const std::string story = cutStory();
     const std::string words = "8\n사람\n나라\n하늘\n어머니\n학교\n우리\n물\n사랑\n";
     const struct {
@@ -252,8 +254,6 @@ TEST_F(Dictionaries, OneThatCannotBeReadIsReportedOnce)
     const QString good = dictionary("good", words.c_str());
     useDicpath(dir.filePath("none") + ":" + good);
     const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
-    if (!quill::HunspellDictionary::supported())
-        GTEST_SKIP() << "built without Hunspell";
     ASSERT_TRUE(korean);
     EXPECT_EQ(korean->affPath(), str(good) + "/ko_KR.aff");
     const Outcome r = run({"--smart", "-o", path("b.txt"), story});
