@@ -440,6 +440,7 @@ const quill::Dictionary* TForm1::smartWords(const QString& name)
         showWorking(name, QStringLiteral("사전 읽는중"));
         app::runOffThread(source.load);
     }
+    warnDictionary(source);
     return source.words;
 }
 

@@ -13,6 +13,7 @@ struct WordSource {
     const quill::Dictionary* words = nullptr;  // null: the file's own words only
     std::function<bool()> ready;               // true once load has run
     std::function<void()> load;                // slow; called off the window's thread
+    std::function<bool()> unreadable = [] { return false; };  // loaded, but no words came
 };
 
 // The system's Korean dictionary, found but not read; no words when it is not installed.

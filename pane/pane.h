@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pane/layout.h"
+#include "text/capacity.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -20,10 +21,8 @@ class QMenu;
 
 namespace pane {
 
-// Bytes one pane holds at most, the limit files are loaded against; more raises "Text
-// exceeds memo capacity". Both panes full, with their line indexes, stay far below the
-// memory of the machines we run on.
-constexpr qsizetype kCapacity = qsizetype(512) * 1024 * 1024;
+// Bytes one pane holds at most, the limit files are loaded against.
+constexpr qsizetype kCapacity = text::kCapacity;
 
 class TextPane : public QAbstractScrollArea {
     Q_OBJECT
