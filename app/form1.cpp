@@ -117,6 +117,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setStatusBar(StatusBar2);
 
     createFileMenu();
+    hold_ = new app::InputHold(this);
     wireHandlers();
 
     BK_Drag1 = new TBK_Drag(this);
@@ -181,6 +182,10 @@ void TForm1::createSettingsPanel()
                          QStringLiteral("엔터가 합쳐진 부분에 작은 점을 찍어 분석하기 편하게 만듭니다. "
                                         "체크 해제시 빈칸으로 표시됩니다. 눈에 거슬리지 않는다면 사용을 권장합니다."),
                          false, {8, 60}, 425);
+    // Made in tab order: each opt-in box follows the last control of its group.
+    CheckBox12 = checkBox(GroupBox1, "CheckBox12", QStringLiteral("잘린 줄 판별 병합"),
+                          QStringLiteral("줄 길이와 들여쓰기, 한국어 단어를 보고 문단과 잘린 단어를 판별합니다."),
+                          false, {303, 60}, 134);
 
     GroupBox4 = named(new QGroupBox(QStringLiteral("프로그램 설정"), Panel2), "GroupBox4");
     GroupBox4->setGeometry(455, 6, 281, 83);
@@ -197,6 +202,10 @@ void TForm1::createSettingsPanel()
     CheckBox11 = checkBox(GroupBox4, "CheckBox11", QStringLiteral("저장 후 원본 삭제"),
                           QStringLiteral("저장 성공시 원본을 삭제시킵니다."), false, {127, 14}, 145);
     setBold(CheckBox11);
+    // Bold as the other boxes that change what is read and saved.
+    CheckBox13 = checkBox(GroupBox4, "CheckBox13", QStringLiteral("UTF-8 읽기"),
+                          QStringLiteral("UTF-8 파일을 알아보고 UTF-8로 읽고 저장합니다."), false, {127, 37}, 145);
+    setBold(CheckBox13);
 
     GroupBox2 = named(new QGroupBox(QStringLiteral("간단 검색"), Panel2), "GroupBox2");
     GroupBox2->setGeometry(8, 95, 321, 43);
@@ -227,15 +236,6 @@ void TForm1::createSettingsPanel()
     endLabel->setBuddy(Edit2);
     for (QLineEdit* edit : {Edit3, Edit2})
         edit->setCursorPosition(0);
-
-    // Made last, so they come after every other control in tab order.
-    CheckBox12 = checkBox(GroupBox1, "CheckBox12", QStringLiteral("잘린 줄 판별 병합"),
-                          QStringLiteral("줄 길이와 들여쓰기, 한국어 단어를 보고 문단과 잘린 단어를 판별합니다."),
-                          false, {303, 60}, 134);
-    // Bold as the other boxes that change what is read and saved.
-    CheckBox13 = checkBox(GroupBox4, "CheckBox13", QStringLiteral("UTF-8 읽기"),
-                          QStringLiteral("UTF-8 파일을 알아보고 UTF-8로 읽고 저장합니다."), false, {127, 37}, 145);
-    setBold(CheckBox13);
 
     auto* anchors = new app::EdgeAnchors(Panel2, kClientWidth);
     anchors->add(GroupBox4, app::EdgeAnchors::Kind::Stretch);
@@ -294,8 +294,13 @@ void TForm1::createFileMenu()
 void TForm1::wireHandlers()
 {
     // Every command runs through the guard: an error shows in the error box, the program goes on.
+    // None starts while a conversion or a save holds input: a screen reader's press of a
+    // button is no input event, so the hold alone would not stop it.
     auto command = [this](void (TForm1::*handler)()) {
-        return [this, handler] { platform::guarded(this, [this, handler] { (this->*handler)(); }); };
+        return [this, handler] {
+            if (!hold_->held())
+                platform::guarded(this, [this, handler] { (this->*handler)(); });
+        };
     };
     connect(ALButton1, &QPushButton::clicked, this, command(&TForm1::Button1Click));
     connect(ALButton2, &QPushButton::clicked, this, command(&TForm1::Button2Click));
@@ -387,6 +392,8 @@ void TForm1::Button4Click()
 
 bool TForm1::Convert()
 {
+    // The dictionary may be read meanwhile, with the window's events going on.
+    const app::InputHold::Scope busy(*hold_);
     Memo2->clear();
     const auto sourceView = [this] {
         return std::string_view(Memo1->text().constData(), std::size_t(Memo1->text().size()));
@@ -399,6 +406,8 @@ bool TForm1::Convert()
     const QString name = fileName();
     const std::string nameUtf8 = name.toStdString();
     quill::TextOptions text = readTextOptions();
+    // Read before the dictionary wait, so that nothing done in it reaches this conversion.
+    const quill::Options options = readOptions();
     // Without the cut-aware mode the dictionary is never touched.
     if (text.smart)
         text.dictionary = smartWords(name);
@@ -409,7 +418,7 @@ bool TForm1::Convert()
         setTitleSuffix(QString::fromStdString(quill::progressTitleSuffix(nameUtf8, percent)));
     };
     // Code page 949 under the rules takes the same path as ever inside.
-    files::Result result = files::convertTextResult(source, readOptions(), text, progress);
+    files::Result result = files::convertTextResult(source, options, text, progress);
 
     showWorking(name, QStringLiteral("변환완료, 화면 출력중"));
     Memo2->setText(std::move(result.text), text.encoding);
@@ -431,6 +440,7 @@ const quill::Dictionary* TForm1::smartWords(const QString& name)
         showWorking(name, QStringLiteral("사전 읽는중"));
         app::runOffThread(source.load);
     }
+    warnDictionary(source);
     return source.words;
 }
 

@@ -5,6 +5,7 @@
 // form1_search.cpp (search, word-wrap preview), form1_about.cpp (about dialog).
 #pragma once
 
+#include "app/inputhold.h"
 #include "app/wordsource.h"
 #include "convert/convert.h"
 #include "convert/textconvert.h"
@@ -134,6 +135,8 @@ public:
 
     // The file load shared by the open command and the batch (form1_files.cpp).
     void loadFile(const QString& path);
+    // With the cut-aware mode on, once a run: the dictionary is missing or cannot be read.
+    void warnDictionary(const app::WordSource& source);
 
     // What both saves write through; tests put a device there that fails part-way.
     files::WriteThrough writeThrough;
@@ -152,6 +155,11 @@ private:
     const quill::Dictionary* smartWords(const QString& name);
 
     QLabel* statusLabel_ = nullptr;  // the status bar's single text
+    // Taken while a conversion or a save runs.
+    app::InputHold* hold_ = nullptr;
+    // What the opt-in modes found wrong with a file or the dictionary; made on first use.
+    void showWarning(const QString& text);
+    bool dictionaryWarned_ = false;
     // Where the open and save dialogs start: the path chosen last in each.
     QString lastOpenPath_;
     QString lastSavePath_;

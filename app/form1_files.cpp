@@ -3,17 +3,21 @@
 // guard of the command that started them; the drop handler is its own guard.
 #include "app/form1.h"
 
+#include "convert/hunspelldictionary.h"
+#include "dragdrop/bkdrag.h"
 #include "files/batch.h"
 #include "files/encodedload.h"
-#include "platform/dialogs.h"
 #include "files/fileio.h"
-#include "platform/guard.h"
-#include "pane/pane.h"
-#include "platform/paths.h"
 #include "files/texts.h"
+#include "pane/pane.h"
+#include "platform/dialogs.h"
+#include "platform/guard.h"
+#include "platform/paths.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QStatusBar>
 
 namespace {
 
@@ -58,13 +62,18 @@ void TForm1::loadFile(const QString& path)
     Memo1->holdRepaint();
     showWorking(fileName(), files::openingActivity());
     try {
-        // pane::kCapacity (512 MiB) bounds each pane: both full, with their display and a
-        // conversion's working copies, stay a few GiB, well inside a 24 GiB machine.
         // Unchecked, every file is code page 949, as it always was.
-        const quill::Encoding requested =
-            CheckBox13->isChecked() ? quill::Encoding::Auto : quill::Encoding::Cp949;
-        files::EncodedText loaded = files::loadTextAs(path, pane::kCapacity, requested);
+        const bool utf8 = CheckBox13->isChecked();
+        const quill::Encoding requested = utf8 ? quill::Encoding::Auto : quill::Encoding::Cp949;
+        files::EncodedText loaded = files::loadTextAs(path, pane::kCapacity, requested, {.check = utf8});
         Memo1->setText(std::move(loaded.text), loaded.encoding);
+        if (utf8)
+            showWarning(loaded.encoding == quill::Encoding::Utf8 && loaded.invalid.count > 0
+                            ? QStringLiteral("UTF-8이 아닌 바이트 %1개를 그대로 두었습니다 (첫 위치: %2번째 줄, 오프셋 %3)")
+                                  .arg(loaded.invalid.count)
+                                  .arg(loaded.invalidLine)
+                                  .arg(loaded.invalid.first)
+                            : QString());
     } catch (...) {
         // The path must keep naming the text the source pane still shows.
         state.currentFilePath = previousPath;
@@ -74,6 +83,31 @@ void TForm1::loadFile(const QString& path)
     state.converted = false;
     Memo1->releaseRepaint();
     showIdle();
+}
+
+void TForm1::warnDictionary(const app::WordSource& source)
+{
+    if (dictionaryWarned_ || (source.words && !source.unreadable()))
+        return;
+    dictionaryWarned_ = true;
+    showWarning(source.words ? QStringLiteral("한국어 사전을 읽을 수 없어 파일 안의 낱말로만 판별합니다")
+                : quill::HunspellDictionary::supported()
+                    ? QStringLiteral("한국어 사전(hunspell-ko)이 없어 파일 안의 낱말로만 판별합니다")
+                    : QStringLiteral("한국어 사전 없이 빌드되어 파일 안의 낱말로만 판별합니다"));
+}
+
+void TForm1::showWarning(const QString& text)
+{
+    auto* label = StatusBar2->findChild<QLabel*>(QStringLiteral("WarningLabel"));
+    if (!label && text.isEmpty())
+        return;
+    if (!label) {
+        label = new QLabel(StatusBar2);
+        label->setObjectName(QStringLiteral("WarningLabel"));
+        StatusBar2->addPermanentWidget(label);
+    }
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
 }
 
 void TForm1::N3Click()
@@ -93,7 +127,10 @@ void TForm1::N3Click()
         return;
     }
     const QString target = files::simpleSaveTarget(state.currentFilePath);
-    files::writeFile(target, Memo2->text(), writeThrough);
+    {
+        const app::InputHold::Scope busy(*hold_);
+        files::writeFile(target, Memo2->text(), writeThrough);
+    }
     const QString saved = files::savedTitleSuffix(platform::fileNameOf(target));
     setTitleSuffix(saved);
     if (CheckBox11->isChecked() && files::deleteFile(state.currentFilePath))
@@ -110,7 +147,10 @@ void TForm1::N4Click()
     if (!path)
         return;
     lastSavePath_ = *path;
-    files::writeFile(*path, Memo2->text(), writeThrough);
+    {
+        const app::InputHold::Scope busy(*hold_);
+        files::writeFile(*path, Memo2->text(), writeThrough);
+    }
     setTitleSuffix(files::savedTitleSuffix(platform::fileNameOf(*path)));
 }
 
@@ -118,6 +158,11 @@ void TForm1::BK_Drag1DragDropFile(QObject*, const QStringList& Files)
 {
     // A drag during the run refills the component's list; the run keeps the names it got.
     const QStringList names = Files;
+    // Files dropped while a conversion runs wait their turn.
+    if (hold_->held()) {
+        hold_->afterwards([this, names] { BK_Drag1DragDropFile(BK_Drag1, names); });
+        return;
+    }
     // Nothing may leave a drop delivery: an error ends the run and shows in the error box.
     platform::guarded(this, [&] {
         const bool batch = names.size() > 1;

@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <QMetaObject>
 
-#include <atomic>
 #include <exception>
 #include <thread>
 
@@ -13,14 +12,12 @@ namespace app {
 
 WordSource koreanWords()
 {
-    static std::atomic<bool> loaded{false};
+    using State = quill::HunspellDictionary::State;
     const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
     if (!korean)
         return {nullptr, [] { return true; }, [] {}};
-    return {korean, [] { return loaded.load(); }, [korean] {
-                korean->load();
-                loaded = true;
-            }};
+    return {korean, [korean] { return korean->state() != State::NotRead; }, [korean] { korean->load(); },
+            [korean] { return korean->state() == State::Unreadable; }};
 }
 
 void runOffThread(const std::function<void()>& work)
@@ -36,7 +33,7 @@ void runOffThread(const std::function<void()>& work)
         // Queued: delivered once the loop runs, even when the work ends before it starts.
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec();
     worker.join();
     if (failure)
         std::rethrow_exception(failure);

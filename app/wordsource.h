@@ -13,13 +13,15 @@ struct WordSource {
     const quill::Dictionary* words = nullptr;  // null: the file's own words only
     std::function<bool()> ready;               // true once load has run
     std::function<void()> load;                // slow; called off the window's thread
+    std::function<bool()> unreadable = [] { return false; };  // loaded, but no words came
 };
 
 // The system's Korean dictionary, found but not read; no words when it is not installed.
 WordSource koreanWords();
 
-// Runs work on another thread while the window's events go on; input waits until it is done,
-// so no command starts inside another.
+// Runs work on another thread while the window's events go on, user input included: callers
+// hold input (InputHold) meanwhile. Qt's own exclusion of user input lets drops and, on some
+// platforms, other input through.
 void runOffThread(const std::function<void()>& work);
 
 }  // namespace app

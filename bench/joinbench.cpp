@@ -1,10 +1,12 @@
-// quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] [--shuffle SEED] [--widths 56,64]: wraps a one-paragraph-per-line UTF-8 story
-// every way real novel files are wrapped, converts each with the rules and with the smart
-// mode, in code page 949 and in UTF-8, and prints how many paragraphs come back exactly.
+// quillmend-joinbench --corpus [FOLDER] [--half development|held-out|all] [--text NAME] [--wrap PART]
+//                     [--no-dictionary]
+// quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] [--shuffle SEED] [--widths 56,64]
+// Wraps texts every way real novel files are wrapped, converts each with the rules and with the
+// smart mode, in code page 949 and in UTF-8, and prints how many paragraphs come back exactly:
+// for the corpus by text and wrap with the totals of each half, or for one story by wrap.
 #include "bench/joinvariants.h"
 #include "convert/hunspelldictionary.h"
-#include "convert/smart.h"
-#include "text/loadrules.h"
+#include "tests/support/corpus.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,27 +19,78 @@
 
 namespace {
 
-// The variant named by --show, whose misses are printed.
-std::string shown;
-
-int count(const std::vector<std::string>& truth, const std::string& pane, quill::Encoding encoding,
-          bool smart, const quill::Dictionary* dictionary, const std::string& name)
+// The smart mode's misses on the UTF-8 text: true paragraphs it did not give back, and
+// paragraphs it made that are no true one.
+void printMisses(const std::vector<std::string>& truth, const std::string& result)
 {
-    quill::TextOptions text;
-    text.encoding = encoding;
-    text.smart = smart;
-    text.dictionary = dictionary;
-    const quill::Conversion c = quill::convertText(pane, quill::Options{}, text);
-    if (smart && encoding == quill::Encoding::Utf8 && name == shown) {
-        const std::vector<std::string> got = joinbench::paragraphs(c.result, "\r\n");
-        for (const std::string& p : truth)
-            if (std::find(got.begin(), got.end(), p) == got.end())
-                std::printf("  missed: %s\n", p.c_str());
-        for (const std::string& p : joinbench::paragraphs(c.result, "\r\n"))
-            if (std::find(truth.begin(), truth.end(), p) == truth.end())
-                std::printf("  wrong: %s\n", p.c_str());
+    const std::vector<std::string> got = joinbench::paragraphs(result, "\r\n");
+    for (const std::string& p : truth)
+        if (std::find(got.begin(), got.end(), p) == got.end())
+            std::printf("  missed: %s\n", p.c_str());
+    for (const std::string& p : got)
+        if (std::find(truth.begin(), truth.end(), p) == truth.end())
+            std::printf("  wrong: %s\n", p.c_str());
+}
+
+const quill::Dictionary* loadDictionary(bool wanted)
+{
+    if (!wanted) {
+        std::printf("No dictionary: the file's own words only\n");
+        return nullptr;
     }
-    return c.ok() ? joinbench::exactParagraphs(truth, c.result) : 0;
+    const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
+    const auto start = std::chrono::steady_clock::now();
+    if (korean && korean->load()) {
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("Korean dictionary loaded in %.2f s\n", s);
+        return korean;
+    }
+    std::printf("Korean dictionary not installed: the file's own words only\n");
+    return nullptr;
+}
+
+int corpusTable(int argc, char** argv)
+{
+    std::string folder = QUILLMEND_CORPUS;
+    std::string half = "all";
+    std::string textName;
+    std::string wrapPart;
+    bool useDictionary = true;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--no-dictionary")
+            useDictionary = false;
+        else if (a == "--half" && i + 1 < argc)
+            half = argv[++i];
+        else if (a == "--text" && i + 1 < argc)
+            textName = argv[++i];
+        else if (a == "--wrap" && i + 1 < argc)
+            wrapPart = argv[++i];
+        else if (!a.starts_with("--"))
+            folder = a;
+    }
+    std::vector<corpus::Text> texts;
+    for (corpus::Text& t : corpus::load(folder)) {
+        const bool inHalf = half == "all" || half == corpus::halfName(t.half);
+        if (inHalf && (textName.empty() || t.name == textName))
+            texts.push_back(std::move(t));
+    }
+    std::vector<wrapgen::Wrap> wraps;
+    for (const wrapgen::Wrap& w : corpus::standardWraps())
+        if (w.name().find(wrapPart) != std::string::npos)
+            wraps.push_back(w);
+    const quill::Dictionary* dictionary = loadDictionary(useDictionary);
+    std::vector<corpus::Run> runs;
+    for (const corpus::Text& t : texts) {
+        // "as found" filters the files wrapped in the wild to their own wrap.
+        if (!t.found.empty() && std::string("as found").find(wrapPart) != std::string::npos)
+            runs.push_back(corpus::measure(t, std::nullopt, dictionary));
+        for (const wrapgen::Wrap& w : wraps)
+            runs.push_back(corpus::measure(t, w, dictionary));
+    }
+    std::printf("%zu texts, %zu wraps\n\n", texts.size(), wraps.size());
+    corpus::printTable(std::cout, runs);
+    return 0;
 }
 
 }  // namespace
@@ -45,15 +98,21 @@ int count(const std::vector<std::string>& truth, const std::string& pane, quill:
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] [--shuffle SEED] [--widths 56,64]\n";
+        std::cerr << "usage: quillmend-joinbench --corpus [FOLDER] [--half development|held-out|all] "
+                     "[--text NAME] [--wrap PART] [--no-dictionary]\n"
+                     "       quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] "
+                     "[--shuffle SEED] [--widths 56,64]\n";
         return 2;
     }
+    if (std::string(argv[1]) == "--corpus")
+        return corpusTable(argc, argv);
     std::ifstream in(argv[1], std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::vector<std::string> truth = joinbench::paragraphs(buffer.str());
 
     bool useDictionary = true;
+    std::string shown;  // the variant whose misses are printed
     std::vector<std::size_t> widths;
     for (int i = 2; i < argc; ++i) {
         if (std::string(argv[i]) == "--no-dictionary") {
@@ -70,34 +129,18 @@ int main(int argc, char** argv)
                 widths.push_back(std::stoul(w));
         }
     }
-    std::vector<std::string> truthCp949;
-    for (const std::string& p : truth)
-        truthCp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
-    const quill::Dictionary* dictionary = nullptr;
-    if (useDictionary) {
-        const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
-        const auto start = std::chrono::steady_clock::now();
-        if (korean && korean->load()) {
-            dictionary = korean;
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            std::printf("Korean dictionary loaded in %.2f s\n", s);
-        } else {
-            std::printf("Korean dictionary not installed: the file's own words only\n");
-        }
-    }
+    corpus::Text story;
+    story.truth = truth;
+    const quill::Dictionary* dictionary = useDictionary ? loadDictionary(true) : nullptr;
 
     std::printf("%zu paragraphs\n\n| wrap | rules cp949 | smart cp949 | rules UTF-8 | smart UTF-8 |\n"
                 "|---|---|---|---|---|\n", truth.size());
     for (const joinbench::Variant& v : joinbench::allVariants(widths)) {
-        const std::string cp949 = joinbench::wrap(truthCp949, v);
-        const std::string utf8 = joinbench::recode(cp949, "CP949", "UTF-8");
-        const std::string paneCp949 = text::applyLoadRules(cp949);
-        const std::string paneUtf8 = text::applyLoadRulesUtf8(utf8);
-        std::printf("| %s | %d | %d | %d | %d |\n", v.name().c_str(),
-                    count(truthCp949, paneCp949, quill::Encoding::Cp949, false, dictionary, v.name()),
-                    count(truthCp949, paneCp949, quill::Encoding::Cp949, true, dictionary, v.name()),
-                    count(truth, paneUtf8, quill::Encoding::Utf8, false, dictionary, v.name()),
-                    count(truth, paneUtf8, quill::Encoding::Utf8, true, dictionary, v.name()));
+        if (v.name() == shown)
+            printMisses(truth, corpus::smartResult(story, v.wrap(), dictionary));
+        const corpus::Run r = corpus::measure(story, v.wrap(), dictionary);
+        std::printf("| %s | %d | %d | %d | %d |\n", v.name().c_str(), r.cp949.rules, r.cp949.smart,
+                    r.utf8.rules, r.utf8.smart);
     }
     return 0;
 }

@@ -1,8 +1,8 @@
 // quillmend-bench-pane: the result pane alone on a whole converted novel: setting the text,
 // the first paint, the word wrap switched on and off, selecting a word near the end and
-// scrolling to it, and dragging the edge of the wrapped pane: each step's repaint, the line
-// count asked for before the count between events is done, and that count left to the
-// event loop. Offscreen; figures only.
+// scrolling to it, what a screen reader asks first, and dragging the edge of the wrapped
+// pane: each step's repaint, the line count asked for before the count between events is
+// done, and that count left to the event loop. Offscreen; figures only.
 //
 //   quillmend-bench-pane [RUNS]
 #include "convert/convert.h"
@@ -10,6 +10,7 @@
 #include "pane/pane.h"
 #include "bench/stagetimer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -67,6 +68,15 @@ void runSize(std::size_t mb, int runs)
             pane.setSelection(lastWord, wordLength);
             pane.ensureSelectionEndVisible();
             paint(pane);
+        });
+        // What a screen reader asks first: the character count, which counts the whole text
+        // once; then the caret and the text near the end, from the counts kept.
+        QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(&pane)->textInterface();
+        int characters = 0;
+        t.time("screen reader: count", [&] { characters = reader->characterCount(); });
+        t.time("screen reader: caret + end", [&] {
+            reader->cursorPosition();
+            reader->text(characters - 40, characters);
         });
         t.time("wrap off (paint)", [&] {
             pane.holdRepaint();

@@ -36,7 +36,7 @@ std::vector<quill::Join> truthOf(const std::vector<std::string>& cp949, const jo
         for (std::size_t at = 0, end; (end = wrapped.find(eol, at)) != std::string::npos; at = end + eol.size())
             lines.push_back(wrapped.substr(at, end - at));
         // Where each line's text sits in the paragraph as wrapped (indent included).
-        const std::string text = joinbench::indentOf(v, p) + p;
+        const std::string text = wrapgen::toCp949(wrapgen::indentOf(v.wrap(), wrapgen::toUtf8(p))) + p;
         std::size_t pos = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string& l = lines[i];

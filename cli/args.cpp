@@ -1,5 +1,6 @@
 #include "cli/args.h"
 
+#include "cli/bookargs.h"
 #include "platform/codepage.h"
 
 #include <QStringDecoder>
@@ -85,7 +86,8 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
         const bool takesValue = name == "-o" || name == "--output" || name == "--line-end"
-                                || name == "--line-start" || name == "--encoding";
+                                || name == "--line-start" || name == "--encoding"
+                                || isBookOption(name);
         if (takesValue) {
             std::string value;
             if (eq != std::string::npos && name != "-o") {
@@ -103,6 +105,9 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
                 if (value.empty())
                     return UsageError{"option " + name + " needs a PATH"};
                 args.output = value;
+            } else if (isBookOption(name)) {
+                if (std::optional<UsageError> error = setBookOption(args, name, value))
+                    return *error;
             } else if (name == "--encoding") {
                 if (value == "auto")
                     args.encoding = quill::Encoding::Auto;
@@ -122,10 +127,10 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
             continue;
         }
 
-        if (name == "--smart") {
+        if (name == "--smart" || name == "--epub" || name == "--chapters") {
             if (eq != std::string::npos)
-                return UsageError{"option --smart takes no value"};
-            args.smart = true;
+                return UsageError{"option " + name + " takes no value"};
+            (name == "--smart" ? args.smart : name == "--epub" ? args.epub : args.listChapters) = true;
             continue;
         }
         if (name == "--explain") {
@@ -152,8 +157,10 @@ std::variant<Args, UsageError> parseArgs(const std::vector<std::string>& argumen
         return UsageError{"no FILE given"};
     if (args.output && args.files.size() != 1)
         return UsageError{"option -o takes exactly one FILE"};
-    if (args.output && args.explain != Explain::Off)
-        return UsageError{"option --explain writes no result: leave out -o"};
+    if (std::optional<UsageError> error = checkBookOptions(args))
+        return *error;
+    if (args.explain != Explain::Off && (args.output || args.epub || args.listChapters))
+        return UsageError{"option --explain writes no result: leave out -o, --epub and --chapters"};
     return args;
 }
 
@@ -183,7 +190,8 @@ std::string usageText()
         "  --smart                    decide each line break from the file's wrap width,\n"
         "                             indents and Korean words (for text cut at a fixed\n"
         "                             width, even inside words); a file with no clear\n"
-        "                             width keeps the rules above\n"
+        "                             width keeps the rules above; the dictionary is\n"
+        "                             ko_KR or ko in DICPATH, else /usr/share/hunspell\n"
         "  --explain[=text|tsv]       write no result; print why --smart joins or breaks\n"
         "                             each line: the wrap it found with the figures\n"
         "                             behind it, then every line break with its decision,\n"
@@ -192,8 +200,12 @@ std::string usageText()
         "                             tab-separated row each, for scripts\n"
         "  --encoding=auto|cp949|utf-8\n"
         "                             the files' encoding; auto (the default) takes UTF-8\n"
-        "                             for a file with the byte-order mark or valid UTF-8\n"
-        "                             with Hangul or other non-ASCII text, else cp949\n"
+        "                             for a file with the byte-order mark or UTF-8 text\n"
+        "                             with at most a few bad bytes, UTF-16 for a file\n"
+        "                             with its mark (saved in UTF-16), else cp949; bytes\n"
+        "                             that are no character stay and are noted on\n"
+        "                             standard error\n"
+        + bookUsageText() +
         "  -h, --help                 show this help\n"
         "  --version                  show the version\n"
         "\n"

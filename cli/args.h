@@ -28,6 +28,12 @@ struct Args {
     quill::CharSet lineStartUtf8 = quill::defaultLineStartUtf8();
     std::optional<std::string> output;  // -o PATH; "-" is standard output
     std::vector<std::string> files;     // as given, in order
+    // E-books: --epub writes one instead of the text; --chapters only lists the chapters.
+    bool epub = false;
+    bool listChapters = false;
+    std::optional<std::string> chapterPattern;  // --chapter-pattern REGEX, compiles
+    std::optional<std::string> title;           // --title, UTF-8
+    std::optional<std::string> author;          // --author, UTF-8
 };
 
 struct UsageError {

@@ -1,6 +1,7 @@
 #include "cli/companion.h"
 
 #include "cli/args.h"
+#include "cli/ebook.h"
 #include "convert/convert.h"
 #include "convert/explain.h"
 #include "convert/hunspelldictionary.h"
@@ -12,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/usererror.h"
 #include "resources/version.h"
+#include "text/capacity.h"
 
 #include <QFile>
 
@@ -25,88 +27,156 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
+// What one run keeps from file to file.
+struct Run {
+    const Args& args;
+    std::ostream& out;
+    std::ostream& err;
+    bool dictionaryTold = false;  // the dictionary's absence or fault is said once
+};
+
 // The Korean dictionary, read on its first look-up; without it the file's own words decide.
-const quill::Dictionary* dictionary(std::ostream& err)
+const quill::HunspellDictionary* dictionary(Run& run)
 {
-    static bool warned = false;
     const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
-    if (!korean && !warned) {
-        warned = true;
-        err << "quillmend-convert: the Korean dictionary (Debian package hunspell-ko) is not "
-               "installed; --smart judges words cut at a line end by the file's own words only\n";
+    if (!korean && !run.dictionaryTold) {
+        run.dictionaryTold = true;
+        run.err << (quill::HunspellDictionary::supported()
+                        ? "quillmend-convert: the Korean dictionary (ko_KR or ko, Debian package "
+                          "hunspell-ko) is not installed"
+                        : "quillmend-convert: this build has no Korean dictionary")
+                << "; --smart judges words cut at a line end by the file's own words only\n";
     }
     return korean;
 }
 
+// Said after the conversion, which reads the dictionary only when a cut needs it.
+void tellUnreadableDictionary(Run& run, const quill::HunspellDictionary* korean)
+{
+    if (!korean || run.dictionaryTold || korean->state() != quill::HunspellDictionary::State::Unreadable)
+        return;
+    run.dictionaryTold = true;
+    run.err << "quillmend-convert: the Korean dictionary " << korean->affPath()
+            << " and its .dic cannot be read as a dictionary; --smart judges words cut at a line "
+               "end by the file's own words only\n";
+}
+
 // --explain: the mode's reasons for each break of one file, on standard output.
-bool explainOne(const std::string& name, std::string_view source, const Args& args,
-                quill::TextOptions options, std::ostream& out, std::ostream& err)
+bool explainOne(const std::string& name, std::string_view source, quill::TextOptions options, Run& run)
 {
     options.smart = true;
     if (!options.dictionary)
-        options.dictionary = dictionary(err);
-    if (args.files.size() > 1)
-        out << "== " << name << '\n';
+        options.dictionary = dictionary(run);
+    if (run.args.files.size() > 1)
+        run.out << "== " << name << '\n';
     const quill::Encoding encoding = quill::resolveEncoding(source, options.encoding);
     const quill::Conversion c = quill::explainConversion(
-        source, args.options, options, args.explain == Explain::Tsv ? quill::ExplainFormat::Tsv : quill::ExplainFormat::Text,
+        source, run.args.options, options,
+        run.args.explain == Explain::Tsv ? quill::ExplainFormat::Tsv : quill::ExplainFormat::Text,
         [encoding](std::string_view piece) {
             return encoding == quill::Encoding::Utf8 ? std::string(piece)
                                                      : utf8(platform::fromCodePage(std::string(piece)));
         },
-        [&out](std::string_view text) { out << text; });
+        [&run](std::string_view text) { run.out << text; });
     if (!c.ok()) {
-        err << name << ": " << quill::refusalText(c.refusal) << '\n';
+        run.err << name << ": " << quill::refusalText(c.refusal) << '\n';
         return false;
     }
     return true;
 }
 
-bool convertOne(const std::string& argument, const Args& args, std::ostream& out,
-                std::ostream& err)
+const char* encodingName(const files::EncodedText& loaded)
 {
-    const QString path = QFile::decodeName(QByteArray::fromStdString(argument));
+    if (loaded.utf16 != files::Utf16::None)
+        return "UTF-16";
+    return loaded.encoding == quill::Encoding::Utf8 ? "UTF-8" : "code page 949";
+}
+
+// What the result cannot show: bytes that are no character, and text after a NUL byte.
+void tellLoad(const std::string& name, const files::EncodedText& loaded, std::ostream& err)
+{
+    if (const quill::InvalidBytes& bad = loaded.invalid; bad.count > 0) {
+        const bool utf16 = loaded.utf16 != files::Utf16::None;
+        err << name << ": " << bad.count << (utf16 ? " faulty code unit" : " byte")
+            << (bad.count == 1 ? "" : "s") << " not valid " << encodingName(loaded) << ", the first on line "
+            << loaded.invalidLine << " at offset " << bad.first
+            << (utf16 ? "; each became U+FFFD\n" : "; kept as they are\n");
+    }
+    if (loaded.nulAt) {
+        err << name << ": a NUL byte on line " << loaded.nulLine << " at offset " << *loaded.nulAt
+            << " ends the text; the " << loaded.fileSize - *loaded.nulAt
+            << " bytes from there on are left out\n";
+    }
+}
+
+// A name as given: its bytes are what the system opens, even when they are no UTF-8.
+struct Name {
+    QByteArray bytes;
+    bool text;    // the bytes survive a QString, which the file layer's usual forms take
+    QString path;  // for messages, and the file layer when text
+    explicit Name(const std::string& argument)
+        : bytes(QByteArray::fromStdString(argument)), text(files::isTextPath(bytes)),
+          path(text ? QFile::decodeName(bytes) : files::shownPath(bytes))
+    {
+    }
+};
+
+bool convertOne(const std::string& argument, Run& run)
+{
+    const Args& args = run.args;
+    const Name file(argument);
+    const QString& path = file.path;
     const std::string name = utf8(platform::fileNameOf(path));
     try {
-        const files::EncodedText loaded = files::loadTextAs(path, files::kTextCapacity, args.encoding);
+        // The file's bytes live only while they are decoded.
+        const files::EncodedText loaded = files::decodeText(
+            file.text ? files::readRaw(path, text::kCapacity) : files::readRawBytes(file.bytes, text::kCapacity),
+            text::kCapacity, args.encoding, {.check = true, .utf16 = true});
+        tellLoad(name, loaded, run.err);
         const QByteArray& source = loaded.text;
         quill::TextOptions options;
         options.encoding = loaded.encoding;
         options.smart = args.smart;
-        options.dictionary = args.smart ? dictionary(err) : nullptr;
+        const quill::HunspellDictionary* korean = args.smart ? dictionary(run) : nullptr;
+        options.dictionary = korean;
         options.lineEndUtf8 = args.lineEndUtf8;
         options.lineStartUtf8 = args.lineStartUtf8;
         const std::string_view bytes(source.constData(), std::size_t(source.size()));
         if (args.explain != Explain::Off)
-            return explainOne(name, bytes, args, options, out, err);
+            return explainOne(name, bytes, options, run);
         const files::Result result = files::convertTextResult(bytes, args.options, options);
+        tellUnreadableDictionary(run, korean);
         if (!result.ok()) {
-            err << name << ": " << quill::refusalText(result.refusal) << '\n';
+            run.err << name << ": " << quill::refusalText(result.refusal) << '\n';
             return false;
         }
-        const QByteArray& text = result.text;
+        // A file read from UTF-16 is written back in it.
+        const QByteArray text =
+            loaded.utf16 == files::Utf16::None ? result.text : files::toUtf16(result.text, loaded.utf16);
         const std::string report =
-            quill::sizeReport(name, std::size_t(source.size()), std::size_t(text.size()));
+            quill::sizeReport(name, std::size_t(source.size()), std::size_t(result.text.size()));
 
         if (args.output == "-") {
-            out.write(text.constData(), std::streamsize(text.size()));
-            out.flush();
-            if (!out) {
-                err << "Cannot write the result of \"" << argument << "\" to standard output.\n";
+            run.out.write(text.constData(), std::streamsize(text.size()));
+            run.out.flush();
+            if (!run.out) {
+                run.err << "Cannot write the result of \"" << utf8(path) << "\" to standard output.\n";
                 return false;
             }
-            err << report << '\n';
+            run.err << report << '\n';
             return true;
         }
-        const QString target = args.output ? QFile::decodeName(QByteArray::fromStdString(*args.output))
-                                           : files::simpleSaveTarget(path);
-        files::writeFile(target, text);
-        out << report << '\n';
+        const Name target(args.output ? *args.output : files::simpleSaveTargetBytes(file.bytes).toStdString());
+        if (target.text)
+            files::writeFile(target.path, text);
+        else
+            files::writeFileBytes(target.bytes, text);
+        run.out << report << '\n';
         return true;
     } catch (const platform::UserError& e) {
-        err << utf8(platform::boxText(e.text())) << '\n';
+        run.err << utf8(platform::boxText(e.text())) << '\n';
     } catch (...) {
-        err << name << ": " << utf8(platform::boxText(platform::currentErrorText())) << '\n';
+        run.err << name << ": " << utf8(platform::boxText(platform::currentErrorText())) << '\n';
     }
     return false;
 }
@@ -132,9 +202,21 @@ int runCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
         break;
     }
 
+    Run run{args, out, err};
     bool allWritten = true;
-    for (const std::string& file : args.files)
-        allWritten = convertOne(file, args, out, err) && allWritten;
+    for (const std::string& file : args.files) {
+        bool done = false;
+        if (args.listChapters) {
+            done = listChapters(file, args, out, err);
+        } else if (args.epub) {
+            const quill::HunspellDictionary* korean = args.smart ? dictionary(run) : nullptr;
+            done = writeEpub(file, args, korean, out, err);
+            tellUnreadableDictionary(run, korean);
+        } else {
+            done = convertOne(file, run);
+        }
+        allWritten = done && allWritten;
+    }
     out.flush();
     return allWritten ? kAllWritten : kSomeFailed;
 }

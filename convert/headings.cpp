@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -144,7 +145,7 @@ struct Marker {
     std::size_t end = 0;
     long number = -1;
     bool je = false;
-    bool hwa = false;
+    NumberUnit unit = NumberUnit::None;
 };
 
 Marker markerAt(std::string_view s, std::size_t at, Encoding encoding)
@@ -160,12 +161,14 @@ Marker markerAt(std::string_view s, std::size_t at, Encoding encoding)
     if (!digits)
         return {};
     pos = skipBlanks(s, pos + digits, encoding);
-    std::size_t unit = wordAt(s, pos, kHwa, encoding);
-    m.hwa = unit != 0;
-    if (!unit)
-        unit = wordAt(s, pos, kJang, encoding);
-    if (!unit)
-        unit = wordAt(s, pos, kBu, encoding);
+    std::size_t unit = 0;
+    for (const auto& [word, kind] : {std::pair{kHwa, NumberUnit::Hwa}, std::pair{kJang, NumberUnit::Jang},
+                                     std::pair{kBu, NumberUnit::Bu}}) {
+        if ((unit = wordAt(s, pos, word, encoding))) {
+            m.unit = kind;
+            break;
+        }
+    }
     if (!unit || !boundaryAt(s, pos + unit, encoding))
         return {};
     m.end = pos + unit;
@@ -192,6 +195,9 @@ bool isRuleChar(std::string_view s, std::size_t at, Encoding encoding, std::size
 // A line of nothing but ornaments, rule characters and blanks.
 LineShape separatorShape(std::string_view s, Encoding encoding)
 {
+    const auto first = std::uint8_t(s[0]);
+    if (first < 0x80 && first != '*' && first != '=' && first != '-' && first != '_' && first != '~' && first != '#')
+        return LineShape::Prose;  // a quote, a digit, a letter: no separator starts so
     std::size_t ornaments = 0, rules = 0;
     bool onlyEquals = true, onlyDashes = true;
     for (std::size_t at = 0; at < s.size();) {
@@ -237,6 +243,31 @@ std::size_t charCount(std::string_view s, Encoding encoding)
     return count;
 }
 
+// Most lines are prose from their first letter on: no heading or separator starts with it.
+bool proseFromItsFirstLetter(std::string_view s, Encoding encoding)
+{
+    const char c = s[0];
+    if (c >= '0' && c <= '9')
+        return false;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return c != 'P' && c != 'p' && c != 'E' && c != 'e' && c != 'C' && c != 'c';
+    if (letterAt(s, 0, encoding) == Letter::None)
+        return false;
+    // The first letters of 제, the names and ㅡ (a letter drawn as a line), compared byte by
+    // byte: this runs for every line of a novel.
+    static constexpr std::array<Word, 7> kStarts = {{
+        {"제", "\xC1\xA6"}, {"프", "\xC7\xC1"}, {"에", "\xBF\xA1"}, {"외", "\xBF\xDC"},
+        {"후", "\xC8\xC4"}, {"작", "\xC0\xDB"}, {"ㅡ", "\xA4\xD1"},
+    }};
+    const std::size_t n = charLength(s, 0, encoding);
+    for (const Word& start : kStarts) {
+        const std::string_view w = start.in(encoding);
+        if (w.size() == n && w[0] == s[0] && w[1] == s[1] && (n < 3 || w[2] == s[2]))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 LineLook lookOfLine(std::string_view line, Encoding encoding)
@@ -246,6 +277,9 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
     if (encoding == Encoding::Utf8 && hasUtf8Bom(line))
         line.remove_prefix(kUtf8Bom.size());
     std::size_t begin = skipBlanks(line, 0, encoding);
+    LineLook look;
+    if (begin < line.size() && proseFromItsFirstLetter(line.substr(begin), encoding))
+        return look;
     std::size_t end = line.size();
     while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r'))
         --end;
@@ -253,8 +287,6 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
     while (end - begin >= fullWidth.size() && line.substr(end - fullWidth.size(), fullWidth.size()) == fullWidth)
         end -= fullWidth.size();
     const std::string_view s = line.substr(begin, end - begin);
-
-    LineLook look;
     if (s.empty()) {
         look.shape = LineShape::Blank;
         return look;
@@ -268,11 +300,12 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
         look.shape = LineShape::ListItem;
         return look;
     }
-    if (charCount(s, encoding) > kHeadingMaxChars)
+    if (s.size() > kHeadingMaxChars * 4 || charCount(s, encoding) > kHeadingMaxChars)
         return look;
 
     std::size_t pos = 0;
     long number = -1;
+    NumberUnit unit = NumberUnit::None;
     HeadingForm form = HeadingForm::None;
     for (const Word& name : kNames) {
         const std::string_view w = name.in(encoding);
@@ -289,6 +322,7 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
                 pos = at + digits;
                 form = HeadingForm::Numbered;
                 number = value;
+                unit = NumberUnit::Chapter;
             } else if (const Marker m = markerAt(s, skipBlanks(s, pos, encoding), encoding); m.end) {
                 pos = m.end;  // "외전 2화"
                 number = m.number;
@@ -312,6 +346,7 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
                 return look;
             pos = 1 + digits;
             number = value;
+            unit = NumberUnit::Hash;
         } else if (Marker m = markerAt(s, 0, encoding); m.end) {
             // "1부 3화", "제1부 제3장": the last marker numbers the chapter.
             while (true) {
@@ -320,10 +355,11 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
                     break;
                 m = next;
             }
-            if (!m.je && !m.hwa)
+            if (!m.je && m.unit != NumberUnit::Hwa)
                 return look;
             pos = m.end;
             number = m.number;
+            unit = m.unit;
         } else {
             long value = 0;
             const std::size_t digits = digitsAt(s, 0, &value);
@@ -331,9 +367,11 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
                 return look;
             if (digits == s.size()) {
                 pos = digits;  // a bare number alone
+                unit = NumberUnit::Bare;
             } else if (s[digits] == '.' && boundaryAt(s, digits + 1, encoding)
                        && (digits + 1 == s.size() || blankAt(s, digits + 1, encoding))) {
                 pos = digits + 1;  // "12." or "12. 제목"
+                unit = NumberUnit::Dot;
             } else {
                 return look;
             }
@@ -345,6 +383,7 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
         return look;
     look.shape = LineShape::Heading;
     look.form = form;
+    look.unit = unit;
     look.number = number;
     look.text = s;
     return look;

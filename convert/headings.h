@@ -25,9 +25,13 @@ enum class HeadingForm {
     Named,     // 프롤로그, 에필로그, 외전, 후기, 작가의 말 (a number may follow: "외전 2화")
 };
 
+// What the number of a numbered heading counts; each kind runs its own sequence.
+enum class NumberUnit { None, Hwa, Jang, Bu, Dot, Bare, Chapter, Hash };
+
 struct LineLook {
     LineShape shape = LineShape::Prose;
     HeadingForm form = HeadingForm::None;
+    NumberUnit unit = NumberUnit::None;  // of the number, for a numbered heading
     long number = -1;  // the heading's chapter number (the last one: "제1부 3화" is 3); -1 for none
     // The heading without its surrounding blanks (a view into the line); empty for other shapes.
     std::string_view text;

@@ -1,6 +1,7 @@
 #include "files/fileio.h"
 
 #include "files/encodedload.h"
+#include "platform/codepage.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
@@ -8,9 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace files {
 namespace {
@@ -18,6 +26,17 @@ namespace {
 QString causeOf(const QFileDevice& file)
 {
     return platform::causeText(file.errorString());
+}
+
+// A device that took fewer bytes without a system error says only that.
+QString writeCause(const QFileDevice& file)
+{
+    return file.error() == QFileDevice::NoError ? QStringLiteral("Stream write error") : causeOf(file);
+}
+
+platform::UserError writeError(const QString& path, const QFileDevice& file)
+{
+    return platform::UserError::cannotWrite(path, writeCause(file));
 }
 
 // The permission bits, not access(): a file nobody may write is read-only, for root too.
@@ -60,8 +79,17 @@ QByteArray readUpTo(QFile& file, const QString& path, qsizetype capacity)
 bool writeAll(QFileDevice& file, const QByteArray& bytes, const WriteThrough& through)
 {
     const std::unique_ptr<QIODevice> front = through ? through(file) : nullptr;
-    QIODevice& device = front ? *front : file;
-    return device.write(bytes) == bytes.size();
+    if (front)
+        return front->write(bytes) == bytes.size();
+    // A file that took part of the bytes is asked for the rest: the refusal tells the cause.
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
+        if (wrote <= 0)
+            return false;
+        done += qsizetype(wrote);
+    }
+    return true;
 }
 
 void writeDirectly(const QString& path, const QByteArray& bytes, const WriteThrough& through)
@@ -70,7 +98,7 @@ void writeDirectly(const QString& path, const QByteArray& bytes, const WriteThro
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw platform::UserError::cannotCreate(path, causeOf(file));
     if (!writeAll(file, bytes, through) || !file.flush())
-        throw platform::UserError::streamWrite();
+        throw writeError(path, file);
 }
 
 }  // namespace
@@ -109,12 +137,13 @@ void writeFile(const QString& path, const QByteArray& bytes, const WriteThrough&
         throw platform::UserError::cannotCreate(path, causeOf(file));
     }
     if (!writeAll(file, bytes, through)) {
+        const platform::UserError error = writeError(path, file);
         file.cancelWriting();
-        throw platform::UserError::streamWrite();
+        throw error;
     }
     if (!file.commit()) {
         if (file.error() == QFileDevice::WriteError)
-            throw platform::UserError::streamWrite();
+            throw writeError(path, file);
         throw platform::UserError::cannotCreate(path, causeOf(file));
     }
 }
@@ -136,5 +165,154 @@ bool isExistingFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
+
+bool isTextPath(const QByteArray& path)
+{
+    return QFile::encodeName(QFile::decodeName(path)) == path;
+}
+
+QString shownPath(const QByteArray& path)
+{
+    if (isTextPath(path))
+        return QFile::decodeName(path);
+    // Each component on its own: a UTF-8 folder may hold a name copied from a Windows archive.
+    QStringList shown;
+    for (const QByteArray& part : path.split('/')) {
+        const QString cp949 = platform::fromCodePage(part);
+        // Windows maps a few undefined bytes to private-use characters, which show as nothing.
+        const bool readsAsCp949 = !isTextPath(part) && platform::toCodePage(cp949) == part
+                                  && std::none_of(cp949.begin(), cp949.end(), [](QChar c) {
+                                         return c.category() == QChar::Other_PrivateUse;
+                                     });
+        shown << (readsAsCp949 ? cp949 : QString::fromUtf8(part));
+    }
+    return shown.join(u'/');
+}
+
+QByteArray simpleSaveTargetBytes(const QByteArray& sourcePath)
+{
+    const qsizetype slash = sourcePath.lastIndexOf('/') + 1;
+    return sourcePath.left(slash) + "[S]" + sourcePath.mid(slash);
+}
+
+#ifdef _WIN32
+
+QByteArray readRawBytes(const QByteArray& path, qsizetype capacity)
+{
+    return readRaw(QFile::decodeName(path), capacity);
+}
+
+void writeFileBytes(const QByteArray& path, const QByteArray& bytes, const WriteThrough& through)
+{
+    writeFile(QFile::decodeName(path), bytes, through);
+}
+
+#else
+
+namespace {
+
+QString systemCause(int error)
+{
+    return platform::causeText(qt_error_string(error));
+}
+
+// Writes through a QFile on the descriptor, so a test's device can stand in front of it.
+bool writeDescriptor(int fd, const QByteArray& bytes, const WriteThrough& through, QString& cause)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        cause = causeOf(file);
+        return false;
+    }
+    if (!writeAll(file, bytes, through) || !file.flush()) {
+        cause = writeCause(file);
+        return false;
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        cause = systemCause(errno);
+        return false;
+    }
+    return true;
+}
+
+void writeBytesDirectly(const QByteArray& path, const QByteArray& bytes, const WriteThrough& through)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        throw platform::UserError::cannotCreate(shownPath(path), systemCause(errno));
+    QString cause;
+    const bool written = writeDescriptor(fd, bytes, through, cause);
+    ::close(fd);
+    if (!written)
+        throw platform::UserError::cannotWrite(shownPath(path), cause);
+}
+
+}  // namespace
+
+QByteArray readRawBytes(const QByteArray& path, qsizetype capacity)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw platform::UserError::cannotOpen(shownPath(path), systemCause(errno));
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        throw platform::UserError::cannotOpen(shownPath(path), systemCause(EISDIR));
+    return readUpTo(file, shownPath(path), capacity);
+}
+
+// As writeFile: a temporary file beside the target replaces it only when complete.
+void writeFileBytes(const QByteArray& path, const QByteArray& bytes, const WriteThrough& through)
+{
+    struct stat info;
+    const bool exists = ::stat(path.constData(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode))
+            throw platform::UserError::cannotCreate(shownPath(path), systemCause(EISDIR));
+        writeBytesDirectly(path, bytes, through);
+        return;
+    }
+    if (exists && ((info.st_mode & 0222) == 0 || ::access(path.constData(), W_OK) != 0))
+        throw platform::UserError::cannotCreate(shownPath(path), systemCause(EACCES));
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        if (exists) {
+            writeBytesDirectly(path, bytes, through);
+            return;
+        }
+        // Why the target itself cannot be made, rather than its temporary file.
+        const int made = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int error = made < 0 ? errno : EACCES;
+        if (made >= 0) {
+            ::close(made);
+            ::unlink(path.constData());
+        }
+        throw platform::UserError::cannotCreate(shownPath(path), systemCause(error));
+    }
+    // The permissions a new file gets, or those of the file it replaces.
+    mode_t mode = info.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    QString cause;
+    const bool written = writeDescriptor(fd, bytes, through, cause);
+    ::close(fd);
+    if (!written) {
+        ::unlink(temporary.constData());
+        throw platform::UserError::cannotWrite(shownPath(path), cause);
+    }
+    if (::rename(temporary.constData(), path.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        throw platform::UserError::cannotCreate(shownPath(path), systemCause(error));
+    }
+}
+
+#endif
 
 }  // namespace files

@@ -12,10 +12,6 @@ class QIODevice;
 
 namespace files {
 
-// Bytes one text pane holds at most; more raises "Text exceeds memo capacity". Both panes
-// full, with their line indexes, stay far below the memory of the machines we run on.
-constexpr qsizetype kTextCapacity = qsizetype(512) * 1024 * 1024;
-
 // The whole file with the load rules applied. A file larger than capacity is refused
 // ("Text exceeds memo capacity") before it is read whole.
 QByteArray loadText(const QString& path, qsizetype capacity);
@@ -33,7 +29,7 @@ using WriteThrough = std::function<std::unique_ptr<QIODevice>(QFileDevice& file)
 // regular file (a device, a pipe), or one in a folder that takes no new file, is written
 // directly. An existing file that is read-only
 // (no write permission bit, also for root) is refused with "Cannot create file". Fewer
-// bytes taken than given fail with "Stream write error".
+// bytes taken than given fail with "Cannot write file", the path and the cause.
 void writeFile(const QString& path, const QByteArray& bytes, const WriteThrough& through = {});
 
 // The folder of the source, "[S]", then the source's file name.
@@ -44,5 +40,18 @@ bool deleteFile(const QString& path);
 
 // True when the path names an existing file that is not a folder.
 bool isExistingFile(const QString& path);
+
+// Paths as the system's bytes. A Linux name need not be UTF-8 (names in code page 949 come
+// in archives made on Windows): these open exactly the bytes given, with the errors and the
+// whole-or-nothing write above. Elsewhere they go through the QString forms.
+QByteArray readRawBytes(const QByteArray& path, qsizetype capacity);
+void writeFileBytes(const QByteArray& path, const QByteArray& bytes, const WriteThrough& through = {});
+// The folder's bytes, "[S]", then the name's bytes.
+QByteArray simpleSaveTargetBytes(const QByteArray& sourcePath);
+// A byte path as messages show it: each component in UTF-8 when it is, else in code page 949
+// where that reads, else with U+FFFD.
+QString shownPath(const QByteArray& path);
+// True when the path's bytes survive the round trip through QString.
+bool isTextPath(const QByteArray& path);
 
 }  // namespace files

@@ -15,6 +15,9 @@ _quillmend_convert()
             # Free text: any characters may be line ends or line starts.
             return
             ;;
+        --chapter-pattern | --title | --author)
+            return
+            ;;
         --encoding)
             COMPREPLY=($(compgen -W "auto cp949 utf-8" -- "$cur"))
             return
@@ -40,8 +43,8 @@ _quillmend_convert()
     if [[ $cur == -* ]]; then
         local options="-o --output= --line-end= --line-start=
             --no-merge-double-breaks --no-merge-blanks --single-breaks --no-digit-line-ends
-            --mark-joins --keep-indent --keep-trailing-blanks --smart --explain --explain= --encoding= -h --help
-            --version"
+            --mark-joins --keep-indent --keep-trailing-blanks --smart --explain --explain=
+            --encoding= --epub --chapters --chapter-pattern= --title= --author= -h --help --version"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return

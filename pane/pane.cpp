@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace pane {
@@ -30,6 +31,14 @@ constexpr int kMarginY = 2;
 // The count after a resize runs in slices this long, so input and painting go on.
 constexpr int kSliceMs = 8;
 constexpr qsizetype kSliceStepBytes = 256 * 1024;
+// Text changes reach screen readers with their text, as from Qt's own text widgets, up to
+// this size. A novel would not fit in one message of the accessibility bus (D-Bus caps a
+// message at 128 MiB), and no screen reader reads a novel out of an event: a larger change
+// is told by the caret's event alone, and the reader asks for the text it wants.
+constexpr qsizetype kSpokenChangeBytes = 1024 * 1024;
+// Screen readers count in characters: the count is kept at every this many lines, so an
+// offset is found without walking the whole text each time.
+constexpr qsizetype kCharCheckpointLines = 1024;
 
 // "돋움" where the system has it, otherwise another installed font that covers Hangul.
 QFont paneFont()
@@ -101,18 +110,25 @@ void TextPane::setText(QByteArray bytes, quill::Encoding encoding)
 {
     if (bytes.size() > kCapacity)
         throw platform::UserError::memoCapacity();
+    // Read in the old encoding before it changes.
+    std::optional<QString> removed = spokenChange(0);
     if (encoding != this->encoding())
         metrics_ = metricsFor(font(), encoding);
     bytes_ = std::move(bytes);
     index_.rebuild(bytes_);
     textChanged();
+    announceChange(0, std::move(removed), spokenChange(0));
+    announceCaret();
 }
 
 void TextPane::clear()
 {
+    std::optional<QString> removed = spokenChange(0);
     bytes_ = QByteArray();
     index_.clear();
     textChanged();
+    announceChange(0, std::move(removed), QString());
+    announceCaret();
 }
 
 void TextPane::addLine(QByteArray line)
@@ -121,6 +137,7 @@ void TextPane::addLine(QByteArray line)
         throw platform::UserError::memoCapacity();
     const qsizetype oldSize = bytes_.size();
     const qsizetype changedLine = index_.count() - 1;
+    const qsizetype at = QAccessible::isActive() ? charOffset(oldSize) : 0;
     // A whole result arrives as one line: taking it over spares copying a novel.
     if (bytes_.isEmpty())
         bytes_ = std::move(line);
@@ -132,7 +149,11 @@ void TextPane::addLine(QByteArray line)
         linesValid_ = false;
     if (changedLine < qsizetype(measured_.size()))
         measured_[std::size_t(changedLine)] = false;
+    // Only lines before the changed one keep their counts.
+    charsAt_.resize(std::min<std::size_t>(charsAt_.size(), std::size_t(changedLine / kCharCheckpointLines + 1)));
     relayout();
+    if (!announceChange(at, QString(), spokenChange(oldSize)))
+        announceCaret();
 }
 
 void TextPane::textChanged()
@@ -140,15 +161,49 @@ void TextPane::textChanged()
     forgetPendingTop();
     linesValid_ = false;
     forgetWidths();
+    charsAt_.clear();
     anchor_ = cursor_ = 0;
     goalX_ = -1;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     relayout();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::TextUpdated);
+}
+
+std::optional<QString> TextPane::spokenChange(qsizetype from) const
+{
+    if (!QAccessible::isActive() || bytes_.size() - from > kSpokenChangeBytes)
+        return std::nullopt;
+    return displayText(from, bytes_.size());
+}
+
+// Qt's accessibility bridges read the changed range and texts from the event's own class.
+// False when the change was too large to tell.
+bool TextPane::announceChange(qsizetype at, std::optional<QString> removed, std::optional<QString> inserted)
+{
+    if (!QAccessible::isActive() || !removed || !inserted)
+        return false;
+    const int position = int(at);
+    if (removed->isEmpty() && !inserted->isEmpty()) {
+        QAccessibleTextInsertEvent event(this, position, *inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (!removed->isEmpty() && inserted->isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, position, *removed);
+        QAccessible::updateAccessibility(&event);
+    } else if (!removed->isEmpty()) {
+        QAccessibleTextUpdateEvent event(this, position, *removed, *inserted);
         QAccessible::updateAccessibility(&event);
     }
+    return true;
+}
+
+// A new text puts the caret at its start, as in Qt's own text widgets; a screen reader reads
+// on from there.
+void TextPane::announceCaret()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextCursorEvent event(this, int(charOffset(cursor_)));
+    QAccessible::updateAccessibility(&event);
 }
 
 const DisplayLines& TextPane::lines() const
@@ -395,6 +450,9 @@ void TextPane::notifySelection()
                                             int(charOffset(selectionStart() + selectionLength())));
         event.setCursorPosition(int(charOffset(cursor_)));
         QAccessible::updateAccessibility(&event);
+        // As Qt's own text widgets: a selection made by a command moves the caret too.
+        QAccessibleTextCursorEvent caret(this, event.cursorPosition());
+        QAccessible::updateAccessibility(&caret);
     }
 }
 
@@ -470,12 +528,49 @@ QRect TextPane::characterRect(qsizetype offset) const
 
 // Character offsets for assistive technology
 
+// Characters of the lines from `from` up to `to`, each with its line break.
+qsizetype TextPane::charsOfLines(qsizetype from, qsizetype to) const
+{
+    qsizetype chars = 0;
+    for (qsizetype l = from; l < to; ++l) {
+        for (CharWalker c(bytes_, *metrics_, index_.start(l), index_.end(l)); !c.atEnd(); c.next())
+            ++chars;
+        ++chars;
+    }
+    return chars;
+}
+
+// The last kept count at or before both limits, counting on as far as they reach.
+qsizetype TextPane::checkpointBefore(qsizetype byteLimit, qsizetype charLimit) const
+{
+    if (charsAt_.empty())
+        charsAt_.push_back(0);
+    const auto fits = [&](qsizetype k) {
+        return index_.start(k * kCharCheckpointLines) <= byteLimit && charsAt_[std::size_t(k)] <= charLimit;
+    };
+    for (;;) {
+        const qsizetype k = qsizetype(charsAt_.size()) - 1;
+        const qsizetype next = (k + 1) * kCharCheckpointLines;
+        if (!fits(k) || next >= index_.count())
+            break;
+        charsAt_.push_back(charsAt_.back() + charsOfLines(k * kCharCheckpointLines, next));
+    }
+    qsizetype low = 0;  // fits
+    qsizetype high = qsizetype(charsAt_.size());
+    while (high - low > 1) {
+        const qsizetype mid = (low + high) / 2;
+        (fits(mid) ? low : high) = mid;
+    }
+    return low;
+}
+
 // Walks to whichever limit comes first; each line's characters count, then one for its
 // CR LF. Returns the bytes and the characters walked.
 std::pair<qsizetype, qsizetype> TextPane::walkTo(qsizetype byteLimit, qsizetype charLimit) const
 {
-    qsizetype chars = 0;
-    for (qsizetype l = 0;; ++l) {
+    const qsizetype checkpoint = checkpointBefore(byteLimit, charLimit);
+    qsizetype chars = charsAt_[std::size_t(checkpoint)];
+    for (qsizetype l = checkpoint * kCharCheckpointLines;; ++l) {
         CharWalker c(bytes_, *metrics_, index_.start(l), index_.end(l));
         for (; !c.atEnd() && c.pos() < byteLimit && chars < charLimit; c.next())
             ++chars;
@@ -615,10 +710,6 @@ void TextPane::moveCursor(qsizetype to, bool extend)
         anchor_ = cursor_;
     notifySelection();
     ensureVisible(cursor_);
-    if (QAccessible::isActive()) {
-        QAccessibleTextCursorEvent event(this, int(charOffset(cursor_)));
-        QAccessible::updateAccessibility(&event);
-    }
 }
 
 void TextPane::keyPressEvent(QKeyEvent* event)
@@ -740,17 +831,23 @@ void TextPane::focusOutEvent(QFocusEvent* event)
     viewport()->update();
 }
 
-void TextPane::contextMenuEvent(QContextMenuEvent* event)
+QMenu* TextPane::createStandardContextMenu()
 {
-    QMenu menu(this);
-    QAction* copyAction = menu.addAction(tr("&Copy"), this, &TextPane::copy);
+    auto* menu = new QMenu(this);
+    QAction* copyAction = menu->addAction(QStringLiteral("복사"), this, &TextPane::copy);
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setEnabled(selectionLength() > 0);
-    menu.addSeparator();
-    QAction* all = menu.addAction(tr("Select All"), this, &TextPane::selectAll);
+    menu->addSeparator();
+    QAction* all = menu->addAction(QStringLiteral("모두 선택"), this, &TextPane::selectAll);
     all->setShortcut(QKeySequence::SelectAll);
     all->setEnabled(!bytes_.isEmpty());
-    menu.exec(event->globalPos());
+    return menu;
+}
+
+void TextPane::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    menu->exec(event->globalPos());
 }
 
 }  // namespace pane

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pane/layout.h"
+#include "text/capacity.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -12,15 +13,16 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+class QMenu;
+
 namespace pane {
 
-// Bytes one pane holds at most, the limit files are loaded against; more raises "Text
-// exceeds memo capacity". Both panes full, with their line indexes, stay far below the
-// memory of the machines we run on.
-constexpr qsizetype kCapacity = qsizetype(512) * 1024 * 1024;
+// Bytes one pane holds at most, the limit files are loaded against.
+constexpr qsizetype kCapacity = text::kCapacity;
 
 class TextPane : public QAbstractScrollArea {
     Q_OBJECT
@@ -67,6 +69,8 @@ public:
     QString selectedText() const;
     void copy() const;
     void selectAll();
+    // "복사" and "모두 선택" with their usual shortcuts; the caller owns the menu.
+    QMenu* createStandardContextMenu();
     // The caret: the end of the selection that moves, in bytes.
     qsizetype cursorPosition() const { return cursor_; }
     // The first display line at the top of the pane.
@@ -106,6 +110,13 @@ protected:
 
 private:
     void textChanged();
+    // The decoded text from a byte on, as a change event carries it; none past the size
+    // events carry or while no screen reader listens.
+    std::optional<QString> spokenChange(qsizetype from) const;
+    bool announceChange(qsizetype at, std::optional<QString> removed, std::optional<QString> inserted);
+    void announceCaret();
+    qsizetype charsOfLines(qsizetype from, qsizetype to) const;
+    qsizetype checkpointBefore(qsizetype byteLimit, qsizetype charLimit) const;
     void relayout();
     const DisplayLines& lines() const;
     void updateScrollBars();
@@ -131,6 +142,8 @@ private:
     mutable bool linesValid_ = false;
     mutable std::int64_t widest_ = 0;  // of the lines measured so far, in 1/64 pixel
     mutable std::vector<bool> measured_;
+    // Characters before every kCharCheckpointLines-th line, counted when first asked.
+    mutable std::vector<qsizetype> charsAt_;
     // While the display lines are counted after a resize, the line at the top is known by
     // its start only; the scroll bar's range and value follow once the count is done.
     bool topPending_ = false;

@@ -17,9 +17,9 @@ UserError UserError::cannotCreate(const QString& path, const QString& cause)
     return UserError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, cause));
 }
 
-UserError UserError::streamWrite()
+UserError UserError::cannotWrite(const QString& path, const QString& cause)
 {
-    return UserError(QStringLiteral("Stream write error"));
+    return UserError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, cause));
 }
 
 UserError UserError::memoCapacity()

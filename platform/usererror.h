@@ -14,7 +14,8 @@ public:
 
     static UserError cannotOpen(const QString& path, const QString& cause);
     static UserError cannotCreate(const QString& path, const QString& cause);
-    static UserError streamWrite();
+    // Not every byte reached the file (a full disk): named, so a batch tells which one.
+    static UserError cannotWrite(const QString& path, const QString& cause);
     static UserError memoCapacity();
 
 private:

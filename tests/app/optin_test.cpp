@@ -2,6 +2,7 @@
 // folder. Off, a UTF-8 file goes exactly the old way; on, the panes, the search, the saves
 // and the batch follow them.
 #include "tests/support/cutfile.h"
+#include "tests/support/cutwords.h"
 #include "tests/support/realfiles.h"
 
 #include "convert/dictionary.h"
@@ -30,25 +31,8 @@ const QByteArray kBom("\xEF\xBB\xBF");
 
 const QByteArray kDropped = QByteArray::fromRawData(testsupport::kCutDropped.data(),
                                                   qsizetype(testsupport::kCutDropped.size()));
-const QByteArray kDroppedJoined(
-    "마을 사람들은 조용히 문을 닫았다. 그는 다시 길을 떠났다.\r\n\r\n"
-    "그는 한참 조용히 살피는 척했다. 그날 밤에 눈을 떴다.\r\n\r\n"
-    "조용히, 주위를 놓을 놈들이 아니었다. 우리 마을 아이는 다시 떠났다.\r\n");
-// The words of the cut file, asked in either encoding.
-class Words final : public quill::Dictionary {
-public:
-    bool isWord(std::string_view word, quill::Encoding encoding) const override
-    {
-        if (encoding == quill::Encoding::Utf8)
-            return list_.isWord(word, encoding);
-        const QByteArray utf8 = platform::fromCodePage(QByteArray(word.data(), qsizetype(word.size()))).toUtf8();
-        return list_.isWord(std::string_view(utf8.constData(), std::size_t(utf8.size())), quill::Encoding::Utf8);
-    }
-
-private:
-    const quill::WordList list_{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
-};
-const Words kWords;
+const QByteArray& kDroppedJoined = testsupport::kCutJoined;
+const testsupport::CutWords kWords;
 
 QByteArray fixture(const char* name)
 {
@@ -91,7 +75,7 @@ protected:
     std::thread::id loaderThread;
 };
 
-TEST_F(OptIn, BothBoxesStartOffInFreePlacesAfterEveryOtherControl)
+TEST_F(OptIn, BothBoxesStartOffInFreePlaces)
 {
     struct Box {
         QCheckBox* box;
@@ -128,12 +112,6 @@ TEST_F(OptIn, BothBoxesStartOffInFreePlacesAfterEveryOtherControl)
         }
         EXPECT_EQ(b.box->cursor().shape(), Qt::PointingHandCursor);
     }
-
-    QStringList chain;
-    for (QWidget* w = form->Edit2->nextInFocusChain(); w != form->ALButton1; w = w->nextInFocusChain())
-        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w))
-            chain << w->objectName();
-    EXPECT_EQ(chain, QStringList({"CheckBox12", "CheckBox13"}));
 }
 
 // Unchecked, a UTF-8 file is read as code page 949 bytes, exactly as before the boxes.

@@ -195,13 +195,16 @@ TEST_F(Window, ControlsHaveTheirCaptionsPicturesAndCursors)
     EXPECT_EQ(form->Edit1->cursor().shape(), Qt::IBeamCursor);
 }
 
+// Each opt-in box follows the last control of its own group.
 TEST_F(Window, TabOrderFollowsTheSettingsRows)
 {
     const QStringList expected = {
         "ALButton1", "ALButton2", "ALButton5", "ALButton3", "ALButton4",
         "CheckBox1", "CheckBox2", "CheckBox6", "CheckBox3", "CheckBox4", "CheckBox9", "CheckBox5",
-        "CheckBox7", "CheckBox10", "CheckBox8", "CheckBox11",
-        "RadioButton1", "RadioButton2", "Edit1", "Button1", "Edit3", "Edit2"};
+        "CheckBox12",
+        "CheckBox7", "CheckBox10", "CheckBox8", "CheckBox11", "CheckBox13",
+        "RadioButton1", "RadioButton2", "Edit1", "Button1", "Edit3", "Edit2",
+        "Memo1", "Memo2"};
     QStringList chain;
     QWidget* w = form->ALButton1;
     do {

@@ -4,6 +4,7 @@
 #include "cli/companion.h"
 #include "convert/convert.h"
 #include "tests/support/expectedsave.h"
+#include "tests/support/smalldisk.h"
 #include "text/loadrules.h"
 
 #include <QDir>
@@ -11,8 +12,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +107,7 @@ TEST_F(Companion, RefusedAndFailedFilesAreReportedAndTheRestGoesOn)
     EXPECT_EQ(r.err, "empty.txt: 변환할 내용이 없습니다.\n"
                      "Cannot open file \"" + str(missing) + "\". No such file or directory.\n"
                      "short.txt: 파일 내용과 코드페이지를 확인해주세요.\n"
+                     "nul.txt: a NUL byte on line 3 at offset 6 ends the text; the 7 bytes from there on are left out\n"
                      "nul.txt: 파일 내용과 코드페이지를 확인해주세요.\n");
     EXPECT_EQ(r.out, quill::sizeReport("good.txt", kWorkedExample.size(), expectedSave(kWorkedExample).size()) + "\n");
     EXPECT_EQ(entries(), QStringList({"[S]good.txt", "empty.txt", "good.txt", "nul.txt", "short.txt"}));
@@ -120,6 +127,25 @@ TEST_F(Companion, TargetThatCannotBeCreated)
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_TRUE(QDir(path("[S]a.txt")).isEmpty());
     EXPECT_EQ(readBytes(path("[S]b.txt")), expectedSave(kWorkedExample));
+}
+
+// A full disk for real, which needs the right to mount (CI's root has it): the failing file is
+// named, so a batch tells which one; the files before and after it are written.
+TEST_F(Companion, FullDiskNamesTheFile)
+{
+    const testsupport::SmallDisk disk(dir.path(), "64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.error();
+    QByteArray big;
+    while (big.size() < 40 * 1024)
+        big += kWorkedExample;
+    writeBytes(path("a.txt"), kWorkedExample);
+    writeBytes(path("big.txt"), big);
+    const Outcome r = run({str(path("a.txt")), str(path("big.txt"))});
+    EXPECT_EQ(r.status, cli::kSomeFailed);
+    EXPECT_EQ(r.err, "Cannot write file \"" + str(path("[S]big.txt")) + "\". No space left on device.\n");
+    EXPECT_EQ(readBytes(path("[S]a.txt")), expectedSave(kWorkedExample));
+    EXPECT_FALSE(QFile::exists(path("[S]big.txt")));
 }
 
 TEST_F(Companion, FolderGivenAsFile)
@@ -245,7 +271,10 @@ TEST_F(Companion, SameAsTheWindowForRandomTextsAndOptions)
         const std::string name = QStringLiteral("r%1.txt").arg(round).toStdString();
         if (!expected.ok()) {
             ASSERT_EQ(r.status, cli::kSomeFailed);
-            ASSERT_EQ(r.err, name + ": " + quill::refusalText(expected.refusal) + "\n");
+            // Notes on bytes the text cannot show may come before the refusal.
+            ASSERT_TRUE(r.err.ends_with("\n" + name + ": " + quill::refusalText(expected.refusal) + "\n")
+                        || r.err == name + ": " + quill::refusalText(expected.refusal) + "\n")
+                << r.err;
             ASSERT_FALSE(QFile::exists(target));
             continue;
         }
@@ -253,6 +282,64 @@ TEST_F(Companion, SameAsTheWindowForRandomTextsAndOptions)
         ASSERT_EQ(readBytes(target), expected.text);
         ASSERT_EQ(r.out, quill::sizeReport(name, source.size(), std::size_t(expected.text.size())) + "\n");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Writes bytes under a name given as bytes, which QString could not carry.
+void writeNamed(const std::string& name, const QByteArray& bytes)
+{
+    std::ofstream out(name, std::ios::binary);
+    out.write(bytes.constData(), bytes.size());
+    ASSERT_TRUE(out.good()) << name;
+}
+
+QByteArray readNamed(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return QByteArray::fromStdString(s.str());
+}
+
+// Names in code page 949 bytes, as archives made on Windows hold them: the file with exactly
+// those bytes is read, its result named from them, and messages show the name in Hangul.
+TEST_F(Companion, NamesInCodePage949BytesAreOpenedAsGiven)
+{
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/";
+    const std::string hangul = "\xC7\xD1\xB1\xDB";  // 한글 in code page 949
+    writeNamed(folder + hangul + ".txt", kWorkedExample);
+    writeNamed(folder + "[S]" + hangul + "2.txt", "old result\r\n");
+    writeNamed(folder + hangul + "2.txt", kWorkedExample);
+
+    const Outcome r = run({folder + hangul + ".txt", folder + hangul + "2.txt"});
+    EXPECT_EQ(r.status, cli::kAllWritten) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readNamed(folder + "[S]" + hangul + ".txt"), kWorkedExampleSaved);
+    EXPECT_EQ(readNamed(folder + "[S]" + hangul + "2.txt"), kWorkedExampleSaved);
+    EXPECT_EQ(r.out, quill::sizeReport("한글.txt", kWorkedExample.size(), kWorkedExampleSaved.size()) + "\n"
+                         + quill::sizeReport("한글2.txt", kWorkedExample.size(), kWorkedExampleSaved.size()) + "\n");
+    const auto count = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    EXPECT_EQ(count(), 4) << "no temporary file is left";
+
+    // Errors name the file as it can be shown.
+    const Outcome missing = run({folder + "\xBE\xF8\xC0\xBD.txt"});  // 없음
+    EXPECT_EQ(missing.status, cli::kSomeFailed);
+    EXPECT_EQ(missing.err, "Cannot open file \"" + folder + "없음.txt\". No such file or directory.\n");
+    const Outcome noFolder = run({"-o", folder + "\xBE\xF8\xC0\xBD/" + hangul + ".txt", folder + hangul + ".txt"});
+    EXPECT_EQ(noFolder.err, "Cannot create file \"" + folder + "없음/한글.txt\". No such file or directory.\n");
+    writeNamed(folder + hangul + "3.txt", kWorkedExample);
+    ::mkdir((folder + "[S]" + hangul + "3.txt").c_str(), 0700);
+    const Outcome folderTarget = run({folder + hangul + "3.txt"});
+    EXPECT_EQ(folderTarget.err, "Cannot create file \"" + folder + "[S]한글3.txt\". Is a directory.\n");
+
+    // QTemporaryDir cannot list names that are no UTF-8.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove_all(entry.path());
 }
 
 }  // namespace

@@ -128,6 +128,20 @@ INSTANTIATE_TEST_SUITE_P(Traps, LineLookTest, testing::Values(
     Row{"!!!", LineShape::Prose},
     Row{"3화 그리고 그는 집으로 돌아와 밥을 먹고 한참 동안이나 창밖을 바라보며 생각했다", LineShape::Prose}));
 
+// Each kind of number runs its own sequence, so the look names the unit it counts.
+TEST(LineLook, NamesTheUnitOfTheNumber)
+{
+    const std::pair<const char*, quill::NumberUnit> rows[] = {
+        {"3화", quill::NumberUnit::Hwa},        {"제3장 귀환", quill::NumberUnit::Jang},
+        {"제2부", quill::NumberUnit::Bu},       {"제1부 3화", quill::NumberUnit::Hwa},
+        {"3. 봄", quill::NumberUnit::Dot},       {"3", quill::NumberUnit::Bare},
+        {"Chapter 3", quill::NumberUnit::Chapter}, {"#3", quill::NumberUnit::Hash},
+        {"외전 3화", quill::NumberUnit::None},   {"프롤로그", quill::NumberUnit::None},
+    };
+    for (const auto& [line, unit] : rows)
+        EXPECT_EQ(quill::lookOfLine(line, Encoding::Utf8).unit, unit) << line;
+}
+
 TEST(LineLook, AutoResolvesTheLineAndDropsAByteOrderMark)
 {
     const quill::LineLook look = quill::lookOfLine("\xEF\xBB\xBF" "1화 시작", Encoding::Auto);

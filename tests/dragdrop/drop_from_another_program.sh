@@ -30,27 +30,11 @@ cleanup() {  # the programs first, the X server last
 trap cleanup EXIT
 
 # A display of our own: the first free one from 140 on.
-display=""
-for n in $(seq 140 149); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do
-    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-      display=":$n"
-      break
-    fi
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -n "$display" ]; then
-    pids+=("$xvfb")
-    break
-  fi
-  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
-done
-[ -n "$display" ] || skip "no X server could start on displays :140 to :149: $(tail -1 "$work/xvfb.log")"
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb 140 149 "$work/xvfb.log" ||
+  skip "no X server could start on displays :140 to :149: $(tail -1 "$work/xvfb.log")"
+pids+=("$xvfb_pid")
+export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
 files="$work/files"

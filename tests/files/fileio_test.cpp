@@ -1,6 +1,7 @@
 // Reading and writing real files in a temporary folder.
 #include "tests/support/faildevice.h"
 #include "tests/support/lockedfolder.h"
+#include "tests/support/smalldisk.h"
 #include "tests/support/testfiles.h"
 #include "files/fileio.h"
 #include "platform/usererror.h"
@@ -10,13 +11,14 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QTemporaryDir>
+#include "tests/support/printqstring.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <memory>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,13 +158,13 @@ TEST(FailingWrite, ShortWriteLeavesOldTargetAndNoPartialFile)
     const QString path = dir.filePath(QStringLiteral("[S]a.txt"));
     writeBytes(path, "old result\r\n");
     EXPECT_EQ(errorText([&] { files::writeFile(path, QByteArray(4096, 'x'), failingAfter(2048)); }),
-              QStringLiteral("Stream write error"));
+              QStringLiteral("Cannot write file \"%1\". Stream write error").arg(path));
     EXPECT_EQ(readBytes(path), QByteArray("old result\r\n"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("[S]a.txt")});
 
     const QString fresh = dir.filePath(QStringLiteral("[S]b.txt"));
     EXPECT_EQ(errorText([&] { files::writeFile(fresh, "abc", failingAfter(0)); }),
-              QStringLiteral("Stream write error"));
+              QStringLiteral("Cannot write file \"%1\". Stream write error").arg(fresh));
     EXPECT_FALSE(QFileInfo::exists(fresh));
 
     // Exactly as many bytes as the device lets through: the save is whole.
@@ -194,7 +196,7 @@ TEST(WriteFile, TargetInAFolderThatTakesNoNewFileIsWrittenInPlace)
 
     // In place a failed write can no longer keep the old file: the part written stays.
     EXPECT_EQ(errorText([&] { files::writeFile(target, QByteArray(4096, 'x'), failingAfter(100)); }),
-              QStringLiteral("Stream write error"));
+              QStringLiteral("Cannot write file \"%1\". Stream write error").arg(target));
     EXPECT_EQ(readBytes(target), QByteArray(100, 'x'));
     EXPECT_EQ(entries(folder), QStringList{QStringLiteral("[S]a.txt")});
 }
@@ -203,18 +205,15 @@ TEST(WriteFile, TargetInAFolderThatTakesNoNewFileIsWrittenInPlace)
 TEST(FullDisk, LeavesOldTargetAndNoPartialFile)
 {
     QTemporaryDir dir;
-    const QByteArray mountPoint = QFile::encodeName(dir.path());
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
-    struct Unmount {
-        QByteArray point;
-        ~Unmount() { ::umount(point.constData()); }
-    } unmount{mountPoint};
+    const testsupport::SmallDisk disk(dir.path(), "64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.error();
 
     const QString path = dir.filePath(QStringLiteral("[S]a.txt"));
     writeBytes(path, "old result\r\n");
+    // The file is named and the system says why, so a batch tells which file failed.
     EXPECT_EQ(errorText([&] { files::writeFile(path, QByteArray(256 * 1024, 'x')); }),
-              QStringLiteral("Stream write error"));
+              QStringLiteral("Cannot write file \"%1\". No space left on device").arg(path));
     EXPECT_EQ(readBytes(path), QByteArray("old result\r\n"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("[S]a.txt")});
 }
@@ -285,6 +284,70 @@ TEST(IsExistingFile, OnlyExistingNonFolderPaths)
     EXPECT_FALSE(files::isExistingFile(dir.filePath(QStringLiteral("gone.txt"))));
     EXPECT_FALSE(files::isExistingFile(QString()));
     EXPECT_FALSE(files::isExistingFile(QStringLiteral("http://example.com/a.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+// The byte forms, on a name in code page 949 bytes that no QString can carry.
+class ByteNames : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override
+    {
+        // QTemporaryDir does not see names that are no UTF-8.
+        for (const QByteArray& name : made)
+            ::unlink(name.constData());
+    }
+    QByteArray named(const QByteArray& name)
+    {
+        made << QFile::encodeName(dir.path()) + "/" + name;
+        return made.back();
+    }
+    static int mode(const QByteArray& path)
+    {
+        struct stat info;
+        return ::stat(path.constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    }
+    QTemporaryDir dir;
+    QList<QByteArray> made;
+};
+
+TEST_F(ByteNames, ReadAndWriteExactlyTheBytesGiven)
+{
+    const QByteArray target = named("[S]\xC7\xD1.txt");  // 한 in code page 949
+    EXPECT_FALSE(files::isTextPath(target));
+    EXPECT_EQ(files::shownPath(target), dir.path() + QStringLiteral("/[S]한.txt"));
+    EXPECT_EQ(files::simpleSaveTargetBytes(QFile::encodeName(dir.path()) + "/\xC7\xD1.txt"), target);
+    EXPECT_EQ(files::shownPath("/\xEC\x86\x8C\xEC\x84\xA4/\xC7\xD1.txt"), QStringLiteral("/소설/한.txt"))
+        << "a UTF-8 folder and a code page 949 name";
+    EXPECT_EQ(files::shownPath("/a/\xFF.txt"), QStringLiteral("/a/\uFFFD.txt"));
+
+    files::writeFileBytes(target, "first\r\n");
+    EXPECT_EQ(files::readRawBytes(target, 100), QByteArray("first\r\n"));
+    EXPECT_EQ(mode(target), 0666 & ~[] { const mode_t m = ::umask(0); ::umask(m); return int(m); }());
+    ::chmod(target.constData(), 0640);
+    files::writeFileBytes(target, "second\r\n");
+    EXPECT_EQ(files::readRawBytes(target, 100), QByteArray("second\r\n"));
+    EXPECT_EQ(mode(target), 0640) << "a replaced file keeps its permissions";
+    EXPECT_EQ(errorText([&] { files::readRawBytes(target, 3); }), QStringLiteral("Text exceeds memo capacity"));
+
+    // A write that fails part-way leaves the old file and no temporary one.
+    EXPECT_EQ(errorText([&] { files::writeFileBytes(target, QByteArray(4096, 'x'), failingAfter(100)); }),
+              QStringLiteral("Cannot write file \"%1\". Stream write error").arg(files::shownPath(target)));
+    EXPECT_EQ(files::readRawBytes(target, 100), QByteArray("second\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "only the undecodable name";
+
+    // Read-only, for root too: refused, kept.
+    ::chmod(target.constData(), 0444);
+    EXPECT_EQ(errorText([&] { files::writeFileBytes(target, "third\r\n"); }),
+              QStringLiteral("Cannot create file \"%1\". Permission denied").arg(files::shownPath(target)));
+    EXPECT_EQ(files::readRawBytes(target, 100), QByteArray("second\r\n"));
+
+    const QByteArray missing = named("\xBE\xF8.txt");  // 없
+    EXPECT_EQ(errorText([&] { files::readRawBytes(missing, 100); }),
+              QStringLiteral("Cannot open file \"%1/없.txt\". No such file or directory").arg(dir.path()));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -215,7 +216,9 @@ TEST_F(FileCommands, FailedSaveKeepsTargetTitleAndSource)
 
     failWrites = true;
     form->N3->trigger();
-    EXPECT_EQ(dialogs().errors(), QStringList{"Stream write error."});
+    // Named, so a batch tells which file failed.
+    EXPECT_EQ(dialogs().errors(),
+              QStringList{QStringLiteral("Cannot write file \"%1\". Stream write error.").arg(path(QStringLiteral("[S]a.txt")))});
     EXPECT_EQ(contents(path(QStringLiteral("[S]a.txt"))), QByteArray("old result\r\n"));
     EXPECT_EQ(form->windowTitle(), before);
     EXPECT_TRUE(QFileInfo::exists(source));
@@ -274,7 +277,7 @@ TEST_F(FileCommands, TargetInAFolderThatTakesNoNewFileIsReplaced)
 
     failWrites = true;
     form->N3->trigger();
-    EXPECT_EQ(dialogs().errors(), QStringList{"Stream write error."});
+    EXPECT_EQ(dialogs().errors(), QStringList{QStringLiteral("Cannot write file \"%1\". Stream write error.").arg(target)});
     EXPECT_EQ(form->windowTitle(), converted);
     EXPECT_EQ(contents(source), kNovel);
 
@@ -414,6 +417,81 @@ TEST_F(Drop, RunKeepsItsOwnNames)
     QTimer::singleShot(0, form.get(), [&] { delivered = QStringList{file("other.txt")}; });
     form->BK_Drag1DragDropFile(nullptr, delivered);
     EXPECT_EQ(writes, (QStringList{"[S]a.txt", "[S]b.txt"}));
+}
+
+}  // namespace
+
+namespace {
+
+// "가나다", "라마바", "사아자" on three CR LF lines, then a character cut off.
+const QByteArray kCutUtf8("\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4\r\n\xEB\x9D\xBC\xEB\xA7\x88\xEB\xB0\x94\r\n"
+                          "\xEC\x82\xAC\xEC\x95\x84\xEC\x9E\x90\r\n\xED\x95");
+
+QLabel* warningLabel(const TForm1& form)
+{
+    return form.findChild<QLabel*>(QStringLiteral("WarningLabel"));
+}
+
+// With "UTF-8 읽기" on, a UTF-8 file with a bad byte is read as UTF-8 and the status bar says
+// so beside its text; unchecked, the window reads and shows as it always did.
+TEST_F(FileCommands, FaultyUtf8IsSaidOnlyWithTheUtf8BoxOn)
+{
+    form->CheckBox7->setChecked(false);
+    const QString faulty = file(QStringLiteral("u.txt"), kCutUtf8);
+    open(faulty);
+    EXPECT_EQ(form->Memo1->encoding(), quill::Encoding::Cp949);
+    EXPECT_EQ(warningLabel(*form), nullptr);
+
+    form->CheckBox13->setChecked(true);
+    open(faulty);
+    EXPECT_EQ(form->Memo1->encoding(), quill::Encoding::Utf8);
+    EXPECT_EQ(form->Memo1->text(), kCutUtf8);
+    ASSERT_NE(warningLabel(*form), nullptr);
+    EXPECT_TRUE(warningLabel(*form)->isVisibleTo(form.get()));
+    EXPECT_EQ(warningLabel(*form)->text(),
+              QStringLiteral("UTF-8이 아닌 바이트 2개를 그대로 두었습니다 (첫 위치: 4번째 줄, 오프셋 33)"));
+    EXPECT_EQ(form->statusText(), QString());
+
+    // The next clean file takes the warning away.
+    open(file(QStringLiteral("clean.txt"), kCutUtf8.chopped(2)));
+    EXPECT_FALSE(warningLabel(*form)->isVisibleTo(form.get()));
+}
+
+// With the cut-aware box on, a dictionary that is missing or cannot be read is said once.
+TEST_F(FileCommands, AnUnreadableDictionaryIsSaidOnce)
+{
+    const quill::WordList none{};
+    int loads = 0;
+    form->wordSource = [&] {
+        return app::WordSource{&none, [&] { return loads > 0; }, [&] { ++loads; }, [&] { return loads > 0; }};
+    };
+    form->CheckBox7->setChecked(true);
+    form->CheckBox10->setChecked(false);
+    open(file(QStringLiteral("a.txt")));
+    EXPECT_EQ(warningLabel(*form), nullptr) << "the rules need no dictionary";
+
+    form->CheckBox12->setChecked(true);
+    open(file(QStringLiteral("b.txt")));
+    EXPECT_EQ(loads, 1);
+    ASSERT_NE(warningLabel(*form), nullptr);
+    EXPECT_EQ(warningLabel(*form)->text(), QStringLiteral("한국어 사전을 읽을 수 없어 파일 안의 낱말로만 판별합니다"));
+    warningLabel(*form)->clear();
+    form->ALButton2->click();
+    EXPECT_EQ(warningLabel(*form)->text(), QString()) << "said once";
+}
+
+TEST_F(FileCommands, AMissingDictionaryIsSaidOnce)
+{
+    form->wordSource = [] { return app::WordSource{nullptr, [] { return true; }, [] {}}; };
+    form->CheckBox7->setChecked(true);
+    form->CheckBox10->setChecked(false);
+    form->CheckBox12->setChecked(true);
+    open(file(QStringLiteral("a.txt")));
+    ASSERT_NE(warningLabel(*form), nullptr);
+    EXPECT_TRUE(warningLabel(*form)->text().endsWith(QStringLiteral("파일 안의 낱말로만 판별합니다")));
+    warningLabel(*form)->clear();
+    open(file(QStringLiteral("b.txt")));
+    EXPECT_EQ(warningLabel(*form)->text(), QString()) << "said once";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -482,6 +483,60 @@ TEST(PaneAccessibility, ExposesTextSelectionAndCaretInCharacters)
     EXPECT_EQ(pane->selectedText(), u"다라"_qs);
     text->removeSelection(0);
     EXPECT_EQ(text->selectionCount(), 0);
+}
+
+// Offsets are counted from kept counts every so many lines; they must agree with counting
+// from the start, also after lines are added.
+TEST(PaneAccessibility, CharacterOffsetsAgreeWithCountingFromTheStart)
+{
+    auto pane = makePane();
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += (i % 3 == 0 ? u"가나다 abc"_qs : i % 3 == 1 ? QString() : u"x·y"_qs) + u"\r\n"_qs;
+    QByteArray bytes = cp(text);
+    pane->setText(bytes);
+    const auto check = [&](const QByteArray& b) {
+        QAccessibleTextInterface* access = QAccessible::queryAccessibleInterface(pane.get())->textInterface();
+        const QString shown = platform::fromCodePage(b).replace(u"\r\n"_qs, u"\n"_qs);
+        EXPECT_EQ(access->characterCount(), shown.size());
+        for (qsizetype at : {qsizetype(0), qsizetype(7), b.size() / 3, b.size() / 2 + 1, b.size() - 3, b.size()}) {
+            // The nearest character boundary at or after the byte.
+            const qsizetype boundary = pane->byteOffset(pane->charOffset(at));
+            const qsizetype chars = platform::fromCodePage(b.left(boundary)).replace(u"\r\n"_qs, u"\n"_qs).size();
+            EXPECT_EQ(pane->charOffset(boundary), chars) << at;
+            EXPECT_EQ(pane->byteOffset(chars), boundary) << at;
+        }
+        for (int start : {0, 1021, int(shown.size()) - 40})
+            EXPECT_EQ(access->text(start, start + 40), shown.mid(start, 40)) << start;
+    };
+    check(bytes);
+    pane->addLine(cp(u"끝줄"_qs));
+    check(pane->text());
+}
+
+TEST(PaneMenu, ContextMenuIsKoreanWithTheUsualShortcuts)
+{
+    auto pane = makePane();
+    pane->setText(cp(u"가나다\r\n"_qs));
+    const std::unique_ptr<QMenu> menu(pane->createStandardContextMenu());
+    QList<QAction*> items;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            items << a;
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), u"복사"_qs);
+    EXPECT_EQ(items[0]->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_FALSE(items[0]->isEnabled()) << "nothing is selected";
+    EXPECT_EQ(items[1]->text(), u"모두 선택"_qs);
+    EXPECT_EQ(items[1]->shortcut(), QKeySequence(QKeySequence::SelectAll));
+    items[1]->trigger();
+    EXPECT_EQ(pane->selectionLength(), pane->text().size());
+
+    const std::unique_ptr<QMenu> again(pane->createStandardContextMenu());
+    QAction* copy = again->actions().first();
+    ASSERT_TRUE(copy->isEnabled());
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"가나다\n"_qs);
 }
 
 TEST(PaneCapacity, TextBeyondTheLimitIsRefusedAndTheOldTextStays)

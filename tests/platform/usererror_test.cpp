@@ -17,7 +17,8 @@ TEST(UserError, TextsOfTheErrorBox)
     EXPECT_EQ(platform::UserError::cannotCreate(path, QStringLiteral("Is a directory")).text(),
               QStringLiteral("Cannot create file \"/tmp/없는 \"파일\".txt\". Is a directory"));
     EXPECT_EQ(platform::UserError::memoCapacity().text(), QStringLiteral("Text exceeds memo capacity"));
-    EXPECT_EQ(platform::UserError::streamWrite().text(), QStringLiteral("Stream write error"));
+    EXPECT_EQ(platform::UserError::cannotWrite(path, QStringLiteral("No space left on device")).text(),
+              QStringLiteral("Cannot write file \"/tmp/없는 \"파일\".txt\". No space left on device"));
 }
 
 TEST(UserError, PercentSignsInPathsSurvive)

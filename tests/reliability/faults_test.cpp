@@ -8,6 +8,7 @@
 #include "text/loadrules.h"
 #include "pane/pane.h"
 #include "tests/support/faildevice.h"
+#include "tests/support/smalldisk.h"
 #include "tests/support/testfiles.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@
 #include <QWindow>
 #include <QPushButton>
 
-#include <sys/mount.h>
 
 #include <cerrno>
 #include <cstring>
@@ -46,29 +46,7 @@ class Faults : public WindowOnFiles {};
 
 // --- Saving into a place that cannot take the result -----------------------------------
 
-// A small tmpfs where the machine allows mounting; undone when the test ends.
-class SmallDisk {
-public:
-    SmallDisk(const QString& mountPoint, const char* size) : point_(QFile::encodeName(mountPoint))
-    {
-        QDir().mkpath(mountPoint);
-        const QByteArray options = QByteArray("size=") + size;
-        mounted_ = ::mount("tmpfs", point_.constData(), "tmpfs", 0, options.constData()) == 0;
-        error_ = mounted_ ? 0 : errno;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_)
-            ::umount(point_.constData());
-    }
-    bool mounted() const { return mounted_; }
-    const char* error() const { return std::strerror(error_); }
-
-private:
-    QByteArray point_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
+using testsupport::SmallDisk;
 
 enum class FullDisk { Tmpfs, WriteSeam };
 
@@ -112,7 +90,11 @@ TEST_P(DiskFills, SaveFailsWholeAndTheSourceStays)
 
     // Open with automatic conversion: the save at its end fails.
     open(bigFile);
-    EXPECT_EQ(dialogs().errors(), QStringList{QStringLiteral("Stream write error.")});
+    // The file is named: a batch tells which one failed.
+    const QString failed = QStringLiteral("Cannot write file \"%1\". %2.")
+                               .arg(oldResult, GetParam() == FullDisk::Tmpfs ? QStringLiteral("No space left on device")
+                                                                             : QStringLiteral("Stream write error"));
+    EXPECT_EQ(dialogs().errors(), QStringList{failed});
     EXPECT_EQ(contents(bigFile), big);
     EXPECT_EQ(contents(oldResult), QByteArray("old result\r\n"));
     EXPECT_FALSE(form->windowTitle().endsWith(kSaved));
@@ -122,7 +104,7 @@ TEST_P(DiskFills, SaveFailsWholeAndTheSourceStays)
     // In a batch the failing file ends the run; what was done before stays done.
     dialogs().reset();
     drop({smallFile, bigFile, laterFile});
-    EXPECT_EQ(dialogs().errors(), QStringList{QStringLiteral("Stream write error.")});
+    EXPECT_EQ(dialogs().errors(), QStringList{failed});
     EXPECT_EQ(summary(), QStringLiteral("<none>"));
     EXPECT_EQ(contents(folder + QStringLiteral("/[S]small.txt")), expectedSave(small));
     EXPECT_FALSE(QFileInfo::exists(smallFile));  // saved, so deleted as asked

@@ -129,7 +129,7 @@ protected:
     void checkErrors()
     {
         for (const QString& error : dialogs().errors()) {
-            const bool known = error == QLatin1String("Stream write error.")
+            const bool known = error.startsWith(QStringLiteral("Cannot write file \""))
                                || error.startsWith(QStringLiteral("Cannot open file \""))
                                || error.startsWith(QStringLiteral("Cannot create file \""));
             EXPECT_TRUE(known) << error.toStdString() << " at action " << action;

@@ -1,0 +1,210 @@
+#include "cli/ebook.h"
+
+#include "cli/utf8text.h"
+#include "convert/chapters.h"
+#include "convert/smart.h"
+#include "export/epub.h"
+#include "files/encodedload.h"
+#include "files/fileio.h"
+#include "files/result.h"
+#include "platform/paths.h"
+#include "platform/usererror.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <regex>
+
+namespace cli {
+namespace {
+
+constexpr std::size_t kPatternLineBytes = 1024;
+
+struct Source {
+    QString path;
+    std::string name;  // the file name, UTF-8
+    files::EncodedText loaded;
+    std::string_view text;  // without a UTF-8 byte-order mark
+};
+
+Source load(const std::string& argument, const Args& args)
+{
+    Source s;
+    s.path = QFile::decodeName(QByteArray::fromStdString(argument));
+    s.name = platform::fileNameOf(s.path).toStdString();
+    s.loaded = files::loadTextAs(s.path, files::kTextCapacity, args.encoding);
+    s.text = std::string_view(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
+    if (s.loaded.encoding == quill::Encoding::Utf8 && quill::hasUtf8Bom(s.text))
+        s.text.remove_prefix(quill::kUtf8Bom.size());
+    return s;
+}
+
+std::string toUtf8(std::string_view text, quill::Encoding encoding)
+{
+    if (encoding == quill::Encoding::Utf8)
+        return std::string(text);
+    std::string utf8;
+    appendUtf8FromCp949(utf8, text);
+    return utf8;
+}
+
+quill::ChapterMap chaptersOf(const Source& s, const Args& args)
+{
+    if (!args.chapterPattern)
+        return quill::findChapters(s.text, s.loaded.encoding);
+    const std::regex pattern(*args.chapterPattern, std::regex::ECMAScript);
+    const quill::Encoding encoding = s.loaded.encoding;
+    return quill::findChapters(s.text, encoding, [&](std::string_view line) {
+        // A heading is a short line; the standard library's matcher recurses for each
+        // character and would run out of stack on a long paragraph.
+        if (line.size() > kPatternLineBytes)
+            return false;
+        const std::string utf8 = toUtf8(line, encoding);
+        return std::regex_search(utf8, pattern);
+    });
+}
+
+// Reports what was thrown while handling `name`, as the text conversion does.
+void reportError(const std::string& name, std::ostream& err)
+{
+    try {
+        throw;
+    } catch (const platform::UserError& e) {
+        err << platform::boxText(e.text()).toStdString() << '\n';
+    } catch (const epub::Error& e) {
+        err << name << ": cannot make the e-book: " << e.what() << '\n';
+    } catch (...) {
+        err << name << ": " << platform::boxText(platform::currentErrorText()).toStdString() << '\n';
+    }
+}
+
+// The paragraphs the text conversion gives for one chapter's text, in UTF-8, one a line.
+// A text too short for the conversion keeps its lines as paragraphs.
+std::string paragraphsOf(std::string_view text, const Source& s, const Args& args,
+                         const quill::TextOptions& options)
+{
+    const files::Result result = files::convertTextResult(text, args.options, options);
+    const std::string_view converted =
+        result.ok() ? std::string_view(result.text.constData(), std::size_t(result.text.size())) : text;
+    std::string body;
+    body.reserve(converted.size() * (s.loaded.encoding == quill::Encoding::Utf8 ? 1 : 3) / 2);
+    std::size_t at = 0;
+    while (at < converted.size()) {
+        std::size_t end = converted.find('\n', at);
+        if (end == std::string_view::npos)
+            end = converted.size();
+        std::string_view line = converted.substr(at, end - at);
+        at = end + 1;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);  // a CR elsewhere becomes a blank in the book
+        if (line.find_first_not_of(" \t") == std::string_view::npos)
+            continue;
+        if (s.loaded.encoding == quill::Encoding::Utf8)
+            body += line;
+        else
+            appendUtf8FromCp949(body, line);
+        body += '\n';
+    }
+    return body;
+}
+
+// The file's name without its extension: the book's title and the name of its file.
+QString bookName(const QString& path)
+{
+    QString name = platform::fileNameOf(path);
+    if (const qsizetype dot = name.lastIndexOf(u'.'); dot > 0)
+        name.truncate(dot);
+    return name;
+}
+
+}  // namespace
+
+bool listChapters(const std::string& argument, const Args& args, std::ostream& out, std::ostream& err)
+{
+    std::string name = argument;
+    try {
+        const Source s = load(argument, args);
+        name = s.name;
+        const quill::ChapterMap map = chaptersOf(s, args);
+        const std::string prefix = args.files.size() > 1 ? s.name + "\t" : std::string();
+        for (const quill::ChapterStart& c : map.chapters)
+            out << prefix << c.line + 1 << '\t' << toUtf8(c.heading, s.loaded.encoding) << '\n';
+        if (map.chapters.empty())
+            err << s.name << ": no chapter headings found\n";
+        return true;
+    } catch (...) {
+        reportError(name, err);
+    }
+    return false;
+}
+
+bool writeEpub(const std::string& argument, const Args& args, const quill::Dictionary* dictionary,
+               std::ostream& out, std::ostream& err)
+{
+    std::string name = argument;
+    try {
+        const Source s = load(argument, args);
+        name = s.name;
+        const std::string_view whole(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
+        if (const quill::Refusal refusal = quill::check(whole); refusal != quill::Refusal::None) {
+            err << s.name << ": " << quill::refusalText(refusal) << '\n';
+            return false;
+        }
+        quill::TextOptions options;
+        options.encoding = s.loaded.encoding;
+        options.smart = args.smart;
+        options.dictionary = dictionary;
+        options.lineEndUtf8 = args.lineEndUtf8;
+        options.lineStartUtf8 = args.lineStartUtf8;
+
+        const quill::ChapterMap map = chaptersOf(s, args);
+        epub::Book book;
+        book.title = args.title.value_or(bookName(s.path).toStdString());
+        book.author = args.author.value_or(std::string());
+        book.identifier = epub::identifierFor(s.text);
+        book.modified = QFileInfo(s.path).lastModified().toSecsSinceEpoch();
+
+        // Chapter by chapter, so only one chapter's paragraphs are held at a time.
+        epub::Writer writer(std::move(book));
+        bool anyParagraph = false;
+        const auto addChapter = [&](const std::string& heading, std::size_t begin, std::size_t end) {
+            const std::string body = paragraphsOf(s.text.substr(begin, end - begin), s, args, options);
+            anyParagraph = anyParagraph || !body.empty();
+            if (!heading.empty() || !body.empty())
+                writer.addChapter(heading, body);
+        };
+        addChapter({}, 0, map.chapters.empty() ? s.text.size() : map.chapters.front().begin);
+        for (std::size_t k = 0; k < map.chapters.size(); ++k) {
+            const quill::ChapterStart& c = map.chapters[k];
+            const std::size_t end = k + 1 < map.chapters.size() ? map.chapters[k + 1].begin : s.text.size();
+            addChapter(toUtf8(c.heading, s.loaded.encoding), c.bodyBegin, end);
+        }
+        if (!anyParagraph) {
+            err << s.name << ": no paragraphs to put in an e-book\n";
+            return false;
+        }
+        const std::string bytes = writer.finish();
+        const QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+
+        if (args.output == "-") {
+            out.write(bytes.data(), std::streamsize(bytes.size()));
+            out.flush();
+            if (!out) {
+                err << "Cannot write the e-book of \"" << argument << "\" to standard output.\n";
+                return false;
+            }
+            return true;
+        }
+        const QString target = args.output ? QFile::decodeName(QByteArray::fromStdString(*args.output))
+                                           : platform::folderOf(s.path) + QStringLiteral("[S]")
+                                                 + bookName(s.path) + QStringLiteral(".epub");
+        files::writeFile(target, data);
+        out << platform::fileNameOf(target).toStdString() << ": " << map.chapters.size() << " chapters\n";
+        return true;
+    } catch (...) {
+        reportError(name, err);
+    }
+    return false;
+}
+
+}  // namespace cli

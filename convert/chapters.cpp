@@ -1,0 +1,295 @@
+#include "convert/chapters.h"
+
+#include "convert/charclass.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace quill {
+namespace {
+
+struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;   // before the CR LF
+    std::size_t next = 0;  // where the next line begins
+};
+
+std::vector<Span> splitLines(std::string_view text)
+{
+    std::vector<Span> spans;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t lf = text.find('\n', at);
+        Span s;
+        s.begin = at;
+        s.next = lf == std::string_view::npos ? text.size() : lf + 1;
+        s.end = lf == std::string_view::npos ? text.size() : lf;
+        if (s.end > s.begin && text[s.end - 1] == '\r')
+            --s.end;
+        spans.push_back(s);
+        at = s.next;
+    }
+    return spans;
+}
+
+struct Mark {
+    std::string_view utf8;
+    std::string_view cp949;
+};
+
+// Quotes and brackets a line of dialogue opens with.
+constexpr std::array<Mark, 6> kOpeners = {{
+    {"\"", "\""}, {"'", "'"}, {"\xE2\x80\x9C", "\xA1\xB0"}, {"\xE2\x80\x98", "\xA1\xAE"},
+    {"\xE3\x80\x8C", "\xA1\xB8"}, {"\xE3\x80\x8E", "\xA1\xBA"},
+}};
+// What a sentence ends with: . ! ? ~ ) " ' … ” ’ 」 』
+constexpr std::array<Mark, 12> kSentenceEnds = {{
+    {".", "."}, {"!", "!"}, {"?", "?"}, {"~", "~"}, {")", ")"}, {"\"", "\""}, {"'", "'"},
+    {"\xE2\x80\xA6", "\xA1\xA6"}, {"\xE2\x80\x9D", "\xA1\xB1"}, {"\xE2\x80\x99", "\xA1\xAF"},
+    {"\xE3\x80\x8D", "\xA1\xB9"}, {"\xE3\x80\x8F", "\xA1\xBB"},
+}};
+constexpr Mark kFullWidthBlank{"\xE3\x80\x80", "\xA1\xA1"};
+
+std::string_view in(const Mark& mark, Encoding encoding)
+{
+    return encoding == Encoding::Utf8 ? mark.utf8 : mark.cp949;
+}
+
+std::string_view trimmed(std::string_view s, Encoding encoding)
+{
+    const std::string_view wide = in(kFullWidthBlank, encoding);
+    bool changed = true;
+    while (changed && !s.empty()) {
+        changed = false;
+        if (s.front() == ' ' || s.front() == '\t') {
+            s.remove_prefix(1);
+            changed = true;
+        } else if (s.starts_with(wide)) {
+            s.remove_prefix(wide.size());
+            changed = true;
+        }
+        if (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
+            s.remove_suffix(1);
+            changed = true;
+        } else if (s.ends_with(wide)) {
+            s.remove_suffix(wide.size());
+            changed = true;
+        }
+    }
+    return s;
+}
+
+// An indent or an opening quote: the line starts a paragraph of its own.
+bool startsParagraph(std::string_view line, Encoding encoding)
+{
+    if (line.empty())
+        return false;
+    if (line[0] == ' ' || line[0] == '\t' || line.starts_with(in(kFullWidthBlank, encoding)))
+        return true;
+    return std::any_of(kOpeners.begin(), kOpeners.end(),
+                       [&](const Mark& m) { return line.starts_with(in(m, encoding)); });
+}
+
+bool endsSentence(std::string_view line, Encoding encoding)
+{
+    const std::string_view s = trimmed(line, encoding);
+    return std::any_of(kSentenceEnds.begin(), kSentenceEnds.end(),
+                       [&](const Mark& m) { return s.ends_with(in(m, encoding)); });
+}
+
+bool isShort(std::string_view s, Encoding encoding)
+{
+    if (s.size() > kHeadingMaxChars * 4)
+        return false;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < s.size(); at += charLength(s, at, encoding))
+        ++count;
+    return count <= kHeadingMaxChars;
+}
+
+// Strong forms carry a unit or a name ("3화", "제3장", "프롤로그"); a bare "3" or "3." and
+// "#3" are common in prose and lists, so they must stand between blank lines and keep a run.
+bool isStrong(const LineLook& look)
+{
+    return look.form == HeadingForm::Named || look.unit == NumberUnit::Hwa || look.unit == NumberUnit::Jang
+           || look.unit == NumberUnit::Bu || look.unit == NumberUnit::Chapter;
+}
+
+bool isWeakUnit(NumberUnit unit)
+{
+    return unit == NumberUnit::Dot || unit == NumberUnit::Bare || unit == NumberUnit::Hash;
+}
+
+struct Candidate {
+    std::size_t line;
+    LineLook look;
+};
+
+// The members of the longest run of numbers that never decreases: the chapters in order, the
+// rest stray mentions or a table of contents.
+std::vector<bool> inOrder(const std::vector<long>& numbers)
+{
+    std::vector<std::size_t> tails;  // index of the smallest tail of each run length
+    std::vector<std::size_t> before(numbers.size(), std::size_t(-1));
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const auto at = std::upper_bound(tails.begin(), tails.end(), numbers[i],
+                                         [&](long value, std::size_t t) { return value < numbers[t]; });
+        if (at != tails.begin())
+            before[i] = *(at - 1);
+        if (at == tails.end())
+            tails.push_back(i);
+        else
+            *at = i;
+    }
+    std::vector<bool> member(numbers.size(), false);
+    for (std::size_t i = tails.empty() ? std::size_t(-1) : tails.back(); i != std::size_t(-1); i = before[i])
+        member[i] = true;
+    return member;
+}
+
+}  // namespace
+
+const char* headingRuleText(HeadingRule rule)
+{
+    switch (rule) {
+    case HeadingRule::None:
+        return "does not look like a heading";
+    case HeadingRule::Alone:
+        return "a heading: looks like one, stands alone and keeps the chapters' order";
+    case HeadingRule::Underlined:
+        return "a heading: a short line over === or ---";
+    case HeadingRule::Pattern:
+        return "a heading: the chapter pattern matched";
+    case HeadingRule::Underline:
+        return "the line under a heading";
+    case HeadingRule::NotAlone:
+        return "not a heading: text runs on from the line above or into the line below";
+    case HeadingRule::InRun:
+        return "not a heading: one of three or more heading-like lines in a row, a list";
+    case HeadingRule::OutOfSequence:
+        return "not a heading: its number breaks the order of the chapters";
+    }
+    return "";
+}
+
+ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingPattern& pattern)
+{
+    if (encoding == Encoding::Auto)
+        encoding = resolveEncoding(text, Encoding::Auto);
+    const std::vector<Span> spans = splitLines(text);
+    const auto lineAt = [&](std::size_t i) { return text.substr(spans[i].begin, spans[i].end - spans[i].begin); };
+    const std::size_t n = spans.size();
+
+    ChapterMap map;
+    map.lines.resize(n);
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < n; ++i) {
+        const LineLook look = lookOfLine(lineAt(i), encoding);
+        map.lines[i].shape = look.shape;
+        if (pattern) {
+            if (look.shape != LineShape::Blank && pattern(lineAt(i)))
+                map.lines[i].rule = HeadingRule::Pattern;
+        } else if (look.shape == LineShape::Heading) {
+            candidates.push_back({i, look});
+        }
+    }
+    const auto shapeAt = [&](std::size_t i) { return i < n ? map.lines[i].shape : LineShape::Blank; };
+    const auto setOff = [](LineShape s) {
+        return s == LineShape::Blank || s == LineShape::SceneBreak || s == LineShape::Rule;
+    };
+
+    if (!pattern) {
+        // A short line alone over a rule is a title, whatever its words, unless it is a sentence.
+        for (std::size_t i = 1; i < n; ++i) {
+            const LineShape above = shapeAt(i - 1);
+            if (shapeAt(i) != LineShape::Rule || (above != LineShape::Prose && above != LineShape::Heading)
+                || (i > 1 && shapeAt(i - 2) != LineShape::Blank))
+                continue;
+            const std::string_view title = trimmed(lineAt(i - 1), encoding);
+            if (isShort(title, encoding) && !title.ends_with(".")) {
+                map.lines[i - 1].rule = HeadingRule::Underlined;
+                map.lines[i].rule = HeadingRule::Underline;
+            }
+        }
+
+        std::map<NumberUnit, std::vector<std::size_t>> numbered;  // candidates by unit
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            const std::size_t i = candidates[c].line;
+            const LineLook& look = candidates[c].look;
+            LineVerdict& verdict = map.lines[i];
+            if (verdict.rule == HeadingRule::Underlined)
+                continue;
+            // Three heading-like lines in a row are a list (often a table of contents).
+            std::size_t first = i, last = i;
+            while (first > 0 && shapeAt(first - 1) == LineShape::Heading)
+                --first;
+            while (last + 1 < n && shapeAt(last + 1) == LineShape::Heading)
+                ++last;
+            if (last - first >= 2) {
+                verdict.rule = HeadingRule::InRun;
+                continue;
+            }
+            const bool setOffAbove = i == 0 || setOff(shapeAt(i - 1)) || shapeAt(i - 1) == LineShape::Heading;
+            const bool setOffBelow = setOff(shapeAt(i + 1)) || shapeAt(i + 1) == LineShape::Heading;
+            bool alone = setOffAbove && setOffBelow;
+            if (isStrong(look)) {
+                // A heading in a file with no blank lines: after a finished sentence, before
+                // a paragraph's start (or anything, when set off above).
+                const bool above = setOffAbove || endsSentence(lineAt(i - 1), encoding);
+                const bool below = setOffBelow || setOffAbove || startsParagraph(lineAt(i + 1), encoding);
+                alone = above && below;
+            }
+            if (!alone) {
+                verdict.rule = HeadingRule::NotAlone;
+                continue;
+            }
+            verdict.rule = HeadingRule::Alone;
+            if (look.form == HeadingForm::Numbered)
+                numbered[look.unit].push_back(c);
+        }
+
+        // Each unit's numbers run in order; a number of 0 or 1 starts the count again (a new
+        // part, or side stories numbered apart).
+        for (const auto& [unit, members] : numbered) {
+            std::vector<bool> kept(members.size(), false);
+            std::size_t start = 0;
+            while (start < members.size()) {
+                std::size_t end = start + 1;
+                while (end < members.size() && candidates[members[end]].look.number > 1)
+                    ++end;
+                std::vector<long> numbers;
+                for (std::size_t k = start; k < end; ++k)
+                    numbers.push_back(candidates[members[k]].look.number);
+                const std::vector<bool> member = inOrder(numbers);
+                for (std::size_t k = start; k < end; ++k)
+                    kept[k] = member[k - start];
+                start = end;
+            }
+            const auto keptCount = std::size_t(std::count(kept.begin(), kept.end(), true));
+            // Bare numbers and "3." are headings only as a running count through the file.
+            const bool weakFails = isWeakUnit(unit) && (keptCount < 2 || keptCount * 2 < members.size());
+            for (std::size_t k = 0; k < members.size(); ++k)
+                if (!kept[k] || weakFails)
+                    map.lines[candidates[members[k]].line].rule = HeadingRule::OutOfSequence;
+        }
+    }
+
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!map.lines[i].isHeading())
+            continue;
+        ChapterStart chapter;
+        chapter.line = i;
+        chapter.begin = spans[i].begin;
+        chapter.bodyBegin = spans[i].next;
+        if (i + 1 < n && map.lines[i + 1].rule == HeadingRule::Underline)
+            chapter.bodyBegin = spans[i + 1].next;
+        chapter.heading = trimmed(lineAt(i), encoding);
+        if (encoding == Encoding::Utf8 && i == 0 && hasUtf8Bom(chapter.heading))
+            chapter.heading.remove_prefix(kUtf8Bom.size());
+        map.chapters.push_back(chapter);
+    }
+    return map;
+}
+
+}  // namespace quill

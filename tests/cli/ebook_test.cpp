@@ -1,0 +1,308 @@
+// quillmend-convert --epub and --chapters on real files: the book holds the text conversion's
+// paragraphs chapter by chapter, loses no character, and bad input writes nothing.
+#include "bench/chapternovel.h"
+#include "bench/joinvariants.h"
+#include "cli/args.h"
+#include "cli/companion.h"
+#include "tests/support/epubread.h"
+#include "tests/support/testfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+using testsupport::readBytes;
+using testsupport::writeBytes;
+using Strings = std::vector<std::string>;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const Strings& arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = cli::runCompanion(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string bytesOf(const QString& path)
+{
+    return readBytes(path).toStdString();
+}
+
+// Paragraphs as a reader compares them: without the blanks around them.
+std::string trimmed(std::string s)
+{
+    const auto blank = [](const std::string& t, std::size_t at) {
+        return t.compare(at, 1, " ") == 0 || t.compare(at, 1, "\t") == 0 || t.compare(at, 3, "\xE3\x80\x80") == 0;
+    };
+    while (!s.empty() && blank(s, 0))
+        s.erase(0, s[0] == ' ' || s[0] == '\t' ? 1 : 3);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || (s.size() >= 3 && blank(s, s.size() - 3))))
+        s.erase(s.size() - (s.back() == ' ' || s.back() == '\t' ? 1 : 3));
+    return s;
+}
+
+// The non-blank lines of a text conversion's result, as UTF-8.
+std::vector<std::string> paragraphsOfResult(const std::string& result, bool cp949)
+{
+    const std::string utf8 = cp949 ? joinbench::recode(result, "CP949", "UTF-8") : result;
+    std::vector<std::string> paragraphs;
+    std::istringstream lines(utf8);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        line = trimmed(line);
+        if (!line.empty())
+            paragraphs.push_back(line);
+    }
+    return paragraphs;
+}
+
+// Every character but blanks and line breaks, in order.
+std::string inkOf(std::string_view s)
+{
+    std::string ink;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')
+            continue;
+        if (s.substr(i, 3) == "\xE3\x80\x80" || s.substr(i, 3) == "\xEF\xBB\xBF") {
+            i += 2;
+            continue;
+        }
+        ink += s[i];
+    }
+    return ink;
+}
+
+class Ebook : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    std::string arg(const QString& name) const { return path(name).toStdString(); }
+    QStringList entries() const { return testsupport::entries(dir.path()); }
+    QTemporaryDir dir;
+};
+
+struct Variant {
+    const char* name;
+    bool cp949;
+    Strings options;
+};
+
+void PrintTo(const Variant& v, std::ostream* os)
+{
+    *os << v.name;
+}
+
+class EbookParagraphs : public Ebook, public testing::WithParamInterface<Variant> {};
+
+// Each chapter's text, cut at the headings the generator put there, converted to text by the
+// companion on its own: the book's chapter holds exactly those paragraphs.
+TEST_P(EbookParagraphs, EachChapterHoldsTheTextConversionOfItsText)
+{
+    const Variant& v = GetParam();
+    const bench::ChapterNovel novel = bench::generateChapterNovel(12, 4000, 5);
+    const std::string source = v.cp949 ? joinbench::recode(novel.text, "UTF-8", "CP949") : novel.text;
+    writeBytes(path("novel.txt"), QByteArray::fromStdString(source));
+    Strings command = v.options;
+    command.insert(command.end(), {"--epub", arg("novel.txt")});
+    const Outcome o = run(command);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "[S]novel.epub: 12 chapters\n");
+
+    const std::vector<testsupport::BookChapter> book =
+        testsupport::chaptersOf(testsupport::readZip(bytesOf(path("[S]novel.epub"))));
+    ASSERT_EQ(book.size(), 13u);  // the title page's text, then the chapters
+
+    // The source's lines, and where each chapter's text starts and ends.
+    std::vector<std::size_t> starts{0};
+    for (std::size_t at = 0; (at = source.find("\r\n", at)) != std::string::npos; at += 2)
+        starts.push_back(at + 2);
+    const std::string encoding = v.cp949 ? "--encoding=cp949" : "--encoding=utf-8";
+    for (std::size_t k = 0; k <= 12; ++k) {
+        const std::size_t begin = k == 0 ? 0 : starts[novel.headingLines[k - 1] + 1];
+        const std::size_t end = k == 12 ? source.size() : starts[novel.headingLines[k]];
+        writeBytes(path("chapter.txt"), QByteArray::fromStdString(source.substr(begin, end - begin)));
+        Strings convert = v.options;
+        convert.insert(convert.end(), {encoding, "-o", arg("chapter.out"), arg("chapter.txt")});
+        ASSERT_EQ(run(convert).status, 0);
+        EXPECT_EQ(book[k].heading, k == 0 ? "" : novel.headings[k - 1]);
+        std::vector<std::string> inBook;
+        for (const std::string& p : book[k].paragraphs)
+            inBook.push_back(trimmed(p));
+        EXPECT_EQ(inBook, paragraphsOfResult(bytesOf(path("chapter.out")), v.cp949)) << "chapter " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, EbookParagraphs, testing::Values(
+    Variant{"Utf8", false, {}},
+    Variant{"Cp949", true, {}},
+    Variant{"SingleBreaksKeptBlanks", true, {"--single-breaks", "--no-merge-blanks", "--keep-indent"}},
+    Variant{"MarkJoins", false, {"--mark-joins", "--no-merge-double-breaks"}},
+    Variant{"Smart", true, {"--smart"}},
+    Variant{"SmartUtf8", false, {"--smart"}}),
+    [](const testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
+
+TEST_F(Ebook, KeepsEveryCharacterInOrder)
+{
+    QFile story(QStringLiteral(QUILLMEND_FIXTURES "/dongbaekkot-utf8.txt"));
+    ASSERT_TRUE(story.open(QIODevice::ReadOnly));
+    const std::string sample = story.readAll().toStdString();
+    const std::string novel = bench::generateChapterNovel(20, 3000, 8).text;
+    for (const auto& [text, cp949] : {std::pair{sample, false}, std::pair{novel, false}, std::pair{novel, true}}) {
+        writeBytes(path("book.txt"), QByteArray::fromStdString(cp949 ? joinbench::recode(text, "UTF-8", "CP949") : text));
+        ASSERT_EQ(run({"--epub", arg("book.txt")}).status, 0);
+        std::string inBook;
+        for (const testsupport::BookChapter& c : testsupport::chaptersOf(testsupport::readZip(bytesOf(path("[S]book.epub"))))) {
+            inBook += c.heading;
+            for (const std::string& p : c.paragraphs)
+                inBook += p;
+        }
+        EXPECT_EQ(inkOf(inBook), inkOf(text));
+    }
+}
+
+TEST_F(Ebook, PackageHasTheReadersEntriesAndIsTheSameForTheSameFile)
+{
+    writeBytes(path("소설.txt"), "프롤로그\r\n\r\n  봄 & 여름 <밤>\r\n\r\n* * *\r\n\r\n1화\r\n\r\n  끝.\r\n");
+    ASSERT_EQ(run({"--epub", "--author", "김 작가", arg("소설.txt")}).status, 0);
+    const std::string first = bytesOf(path("[S]소설.epub"));
+    ASSERT_EQ(run({"--epub", "--author", "김 작가", arg("소설.txt")}).status, 0);
+    EXPECT_EQ(bytesOf(path("[S]소설.epub")), first);
+
+    const std::vector<testsupport::ZipEntry> zip = testsupport::readZip(first);
+    ASSERT_FALSE(zip.empty());
+    EXPECT_EQ(zip[0].name, "mimetype");
+    EXPECT_TRUE(zip[0].stored);
+    EXPECT_EQ(zip[0].data, "application/epub+zip");
+    std::map<std::string, std::string> byName;
+    for (const auto& e : zip)
+        byName[e.name] = e.data;
+    const std::string& opf = byName["OEBPS/content.opf"];
+    const std::string& nav = byName["OEBPS/nav.xhtml"];
+    const std::string& ncx = byName["OEBPS/toc.ncx"];
+    EXPECT_NE(byName["META-INF/container.xml"].find("OEBPS/content.opf"), std::string::npos);
+    EXPECT_NE(opf.find("<dc:title>소설</dc:title>"), std::string::npos) << opf;
+    EXPECT_NE(opf.find("<dc:creator>김 작가</dc:creator>"), std::string::npos);
+    EXPECT_NE(opf.find("<dc:language>ko</dc:language>"), std::string::npos);
+    EXPECT_NE(opf.find("urn:uuid:"), std::string::npos);
+    EXPECT_NE(nav.find(">프롤로그</a>"), std::string::npos) << nav;
+    EXPECT_NE(nav.find(">1화</a>"), std::string::npos);
+    EXPECT_NE(ncx.find("<text>1화</text>"), std::string::npos) << ncx;
+
+    const auto book = testsupport::chaptersOf(zip);
+    ASSERT_EQ(book.size(), 2u);
+    EXPECT_EQ(book[0].paragraphs, (std::vector<std::string>{"봄 & 여름 <밤>", "* * *"}));
+    bool centred = false;
+    for (const auto& e : zip)
+        centred = centred || e.data.find("<p class=\"scene\">* * *</p>") != std::string::npos;
+    EXPECT_TRUE(centred);
+}
+
+TEST_F(Ebook, ChaptersAreListedWithoutWriting)
+{
+    writeBytes(path("a.txt"), "프롤로그\r\n\r\n가.\r\n\r\n제1화 시작\r\n\r\n나.\r\n");
+    writeBytes(path("b.txt"), "\xC1\xA6" "2\xC8\xAD\r\n\r\n\xB0\xA1.\r\n");  // 제2화 in code page 949
+    Outcome o = run({"--chapters", arg("a.txt")});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "1\t프롤로그\n5\t제1화 시작\n");
+    o = run({"--chapters", arg("a.txt"), arg("b.txt")});
+    EXPECT_EQ(o.out, "a.txt\t1\t프롤로그\na.txt\t5\t제1화 시작\nb.txt\t1\t제2화\n");
+    o = run({"--chapters", "--chapter-pattern", "^가", arg("a.txt")});
+    EXPECT_EQ(o.out, "3\t가.\n");
+    EXPECT_EQ(entries(), (QStringList{"a.txt", "b.txt"}));
+}
+
+TEST_F(Ebook, ToStandardOutputAndPatternsOnShortLinesOnly)
+{
+    const std::string text = "x1\r\n\r\n가.\r\n\r\n" + std::string(3000, 'x') + ".\r\n\r\nx2\r\n\r\n나.\r\n";
+    writeBytes(path("a.txt"), QByteArray::fromStdString(text));
+    Outcome o = run({"--chapters", "--chapter-pattern", "^x", arg("a.txt")});
+    EXPECT_EQ(o.out, "1\tx1\n7\tx2\n");
+    o = run({"--epub", "-o", "-", arg("a.txt")});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto book = testsupport::chaptersOf(testsupport::readZip(o.out));
+    ASSERT_EQ(book.size(), 1u);
+    std::string inBook;
+    for (const std::string& p : book[0].paragraphs)
+        inBook += p;
+    EXPECT_EQ(inkOf(inBook), inkOf(text));
+    EXPECT_EQ(entries(), QStringList{"a.txt"});
+}
+
+// Nothing is written, and an earlier book stays as it was.
+TEST_F(Ebook, BadInputWritesNothing)
+{
+    writeBytes(path("headings.txt"), "1화\r\n\r\n2화\r\n\r\n3화\r\n");
+    writeBytes(path("empty.txt"), "");
+    writeBytes(path("ok.txt"), "1화\r\n\r\n가.\r\n");
+    writeBytes(path("[S]headings.epub"), "an earlier book");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.epub"));
+
+    struct Row {
+        Strings arguments;
+        int status;
+        std::string message;
+    };
+    const Row rows[] = {
+        {{"--epub", arg("headings.txt")}, 1, "headings.txt: no paragraphs to put in an e-book"},
+        {{"--epub", arg("empty.txt")}, 1, "empty.txt: 변환할 내용이 없습니다."},
+        {{"--epub", "-o", arg("missing/book.epub"), arg("ok.txt")}, 1, "Cannot create file"},
+        {{"--epub", "-o", arg("folder.epub"), arg("ok.txt")}, 1, "folder.epub"},
+        {{"--epub", "--chapter-pattern", "([", arg("ok.txt")}, 2, "--chapter-pattern does not compile"},
+        {{"--epub", arg("missing.txt")}, 1, "Cannot open file"},
+    };
+    for (const Row& row : rows) {
+        const Outcome o = run(row.arguments);
+        EXPECT_EQ(o.status, row.status) << row.arguments.back();
+        EXPECT_NE(o.err.find(row.message), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+    EXPECT_EQ(entries(), (QStringList{"[S]headings.epub", "empty.txt", "folder.epub", "headings.txt", "ok.txt"}));
+    EXPECT_EQ(bytesOf(path("[S]headings.epub")), "an earlier book");
+    EXPECT_TRUE(QDir(path("folder.epub")).isEmpty());
+}
+
+TEST(EbookArgs, OptionsAndTheirMistakes)
+{
+    const auto parsed = cli::parseArgs({"--epub", "--title=봄", "--author", "김", "--chapter-pattern", "^#", "a.txt"});
+    ASSERT_TRUE(std::holds_alternative<cli::Args>(parsed));
+    const cli::Args& args = std::get<cli::Args>(parsed);
+    EXPECT_TRUE(args.epub);
+    EXPECT_FALSE(args.listChapters);
+    EXPECT_EQ(args.title, "봄");
+    EXPECT_EQ(args.author, "김");
+    EXPECT_EQ(args.chapterPattern, "^#");
+    EXPECT_TRUE(std::get<cli::Args>(cli::parseArgs({"--chapters", "a.txt"})).listChapters);
+
+    const std::pair<Strings, std::string> mistakes[] = {
+        {{"--epub", "--chapter-pattern", "[", "a.txt"}, "the --chapter-pattern does not compile"},
+        {{"--epub", "--chapter-pattern=", "a.txt"}, "option --chapter-pattern needs a REGEX"},
+        {{"--epub", "--title=", "a.txt"}, "option --title needs a TEXT"},
+        {{"--title", "봄", "a.txt"}, "option --title needs --epub"},
+        {{"--author", "김", "a.txt"}, "option --author needs --epub"},
+        {{"--chapter-pattern", "x", "a.txt"}, "option --chapter-pattern needs --epub or --chapters"},
+        {{"--epub", "--title", "봄", "a.txt", "b.txt"}, "option --title takes exactly one FILE"},
+        {{"--chapters", "-o", "x", "a.txt"}, "option --chapters writes no file and takes no -o"},
+        {{"--epub=yes", "a.txt"}, "option --epub takes no value"},
+        {{"--epub", "--title", "\xFF", "a.txt"}, "the value of --title is not valid UTF-8"},
+    };
+    for (const auto& [arguments, message] : mistakes) {
+        const auto result = cli::parseArgs(arguments);
+        ASSERT_TRUE(std::holds_alternative<cli::UsageError>(result)) << message;
+        EXPECT_EQ(std::get<cli::UsageError>(result).message.substr(0, message.size()), message);
+    }
+}
+
+}  // namespace
