@@ -9,6 +9,7 @@
 #include "files/result.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
+#include "text/capacity.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ Source load(const std::string& argument, const Args& args)
     Source s;
     s.path = QFile::decodeName(QByteArray::fromStdString(argument));
     s.name = platform::fileNameOf(s.path).toStdString();
-    s.loaded = files::loadTextAs(s.path, files::kTextCapacity, args.encoding);
+    s.loaded = files::loadTextAs(s.path, text::kCapacity, args.encoding);
     s.text = std::string_view(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
     if (s.loaded.encoding == quill::Encoding::Utf8 && quill::hasUtf8Bom(s.text))
         s.text.remove_prefix(quill::kUtf8Bom.size());
