@@ -24,8 +24,12 @@ struct Tuning {
     // of its lines near it.
     std::size_t overOneIn = 50;
     std::size_t nearLinesPercent = 30;
-    // A unit is taken only when even fewer lines pass its width.
+    // A unit is a hypothesis only when even fewer lines pass its width; a later one (bytes,
+    // then characters) wins over columns when it is sharper by this much: as a cut, this
+    // much more of its near lines end at the width or up to two short; as a word wrap, this
+    // much more of all lines are near the width.
     std::size_t overOneInForUnit = 200;
+    double sharperUnit = 0.1;
     // A cut, not a word wrap: of the lines near the width, this share ends at it or up to two
     // short (a two-byte character that did not fit, a dropped blank).
     double cutShare = 0.75;

@@ -141,10 +141,12 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
         return style;
     }
 
-    // Columns first (code page 949 bytes are columns); characters only when the others show
-    // no edge at all.
+    // Every unit that shows a wrap is a hypothesis. Columns first (code page 949 bytes are
+    // columns); a later unit explains the file better only when its lines end clearly more
+    // sharply at its width (all-Hangul lines are nearly as sharp in characters).
     const std::array<WidthUnit, 3> units = {WidthUnit::Columns, WidthUnit::Bytes, WidthUnit::Chars};
     Estimate best;
+    WrapFigures::Unit* chosen = nullptr;
     for (WidthUnit unit : units) {
         if (encoding == Encoding::Cp949 && unit == WidthUnit::Bytes)
             continue;
@@ -153,14 +155,18 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
         for (const lines::Line& l : text)
             lengths.push_back(lines::length(l.text, unit, encoding));
         const Estimate e = estimate(lengths);
-        const bool taken = e.wrapped && e.over * kTuning.overOneInForUnit <= text.size() + kTuning.overOneInForUnit;
-        f.units.push_back({unit, e.width, e.atWidth, e.near, e.over, e.cutShare, taken});
-        if (taken) {
+        const bool wrapped = e.wrapped && e.over * kTuning.overOneInForUnit <= text.size() + kTuning.overOneInForUnit;
+        f.units.push_back({unit, e.width, e.atWidth, e.near, e.over, e.cutShare, false});
+        const bool sharper = e.cutShare >= kTuning.cutShare ? e.cutShare > best.cutShare + kTuning.sharperUnit
+                                                             : e.near > best.near + text.size() * kTuning.sharperUnit;
+        if (wrapped && (!best.wrapped || sharper)) {
             best = e;
             style.unit = unit;
-            break;
+            chosen = &f.units.back();
         }
     }
+    if (chosen)
+        chosen->taken = true;
     if (!best.wrapped) {
         f.whyRules = "no hard wrap: in no unit do enough lines reach one width with few past it and many near it";
         return style;
