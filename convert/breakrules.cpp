@@ -33,8 +33,8 @@ bool fitsShortByBlank(const BreakEvidence& e, const WrapStyle& s)
 // In order; the first that holds decides. A confidence is the share of right decisions
 // where the rule decided, as quillmend-rulebench counts them on the sample story at every
 // width from 56 to 90 in both encodings; for the rules the story never reaches
-// (blank-line, over-width, structure, closing-after-short-line, blank-at-cut-edge) a cautious
-// guess.
+// (blank-line, over-width, structure, no-blank-line, closing-after-short-line,
+// blank-at-cut-edge) a cautious guess.
 const LineRule kLineRules[] = {
     {{R::BlankLine, "blank-line", "A blank line (two in a double-spaced file) separates paragraphs.", 0.99f},
      On::All, Join::Paragraph,
@@ -62,6 +62,9 @@ const LineRule kLineRules[] = {
      [](const BreakEvidence& e, const WrapStyle& s) {
          return s.indents && s.mixedIndents && e.indentAfter == 0 && e.endsClosingQuote;
      }},
+    {{R::NoBlankLine, "no-blank-line",
+      "Where blank lines part the paragraphs, a line break without one is inside a paragraph, however short the line.", 0.9f},
+     On::Words, Join::Space, [](const BreakEvidence& e, const WrapStyle& s) { return s.blankLineParagraphs && e.blankLines == 0; }},
     {{R::WordFits, "word-fits", "The next line's first word would have fitted on this line: the writer ended it here.", 0.99f},
      On::Words, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore + 1 + e.nextWord <= s.width; }},

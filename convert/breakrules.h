@@ -21,7 +21,7 @@ enum class Join { Paragraph, Space, Glue };
 enum class RuleId : std::uint8_t {
     // Line level, in the order they are tried.
     BlankLine, OverWidth, Structure, KeptBlankAtCut, Indent, QuoteThenFlush,
-    WordFits, SentenceThenOpening, WordWrap,
+    NoBlankLine, WordFits, SentenceThenOpening, WordWrap,
     CharFits, SentenceWithoutBlank, CutKept,
     CharAndBlankFit, ClosingAfterShortLine, ShortLineEndsSentence, ShortByBlank, BlankAtCutEdge,
     DialogueEnds, WordLevel,

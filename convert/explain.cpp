@@ -95,6 +95,7 @@ public:
             row("mixed-indents", s.mixedIndents ? "1" : "0");
             row("wide-indents", s.wideIndents ? "1" : "0");
             row("double-spaced", s.doubleSpaced ? "1" : "0");
+            row("blank-line-paragraphs", s.blankLineParagraphs ? "1" : "0");
             row("text-lines", std::to_string(f.textLines));
             for (const WrapFigures::Unit& u : f.units)
                 row("unit-tried", std::string(unitName(u.unit)) + "\t" + std::to_string(u.width) + "\t"
@@ -104,6 +105,7 @@ public:
             row("paragraph-starts", std::to_string(f.paragraphStarts) + "\t" + std::to_string(f.indentedStarts));
             row("blanks-at-cuts", std::to_string(f.blanksAtCuts) + "\t" + std::to_string(f.fullLines));
             row("single-gaps", std::to_string(f.singleGaps));
+            row("double-gaps", std::to_string(f.doubleGaps));
             if (!f.whyRules.empty())
                 row("rules-kept", f.whyRules);
             return;
@@ -135,8 +137,12 @@ public:
                      + ", mostly " + std::to_string(s.indentWidth) + (s.mixedIndents ? ", more than one width" : "");
             t += ".\n  Full lines: " + std::to_string(f.fullLines) + ", " + std::to_string(f.blanksAtCuts)
                  + " with a blank kept at the cut.\n";
-            t += "  Spacing: " + std::string(s.doubleSpaced ? "double" : "single") + " ("
-                 + std::to_string(f.singleGaps) + " text lines followed by one blank line).\n";
+            t += "  Spacing: "
+                 + std::string(s.doubleSpaced              ? "double, two blank lines between paragraphs"
+                               : s.blankLineParagraphs ? "blank lines part the paragraphs"
+                                                       : "single")
+                 + " (" + std::to_string(f.singleGaps) + " text lines followed by one blank line, "
+                 + std::to_string(f.doubleGaps) + " by two).\n";
             t += "\nline  decision   rule                      confidence  line end | next line\n";
         }
         write_(t);

@@ -33,8 +33,11 @@ struct Tuning {
     // A cut, not a word wrap: of the lines near the width, this share ends at it or up to two
     // short (a two-byte character that did not fit, a dropped blank).
     double cutShare = 0.75;
-    // Double spacing: this share of text lines followed by exactly one blank line.
+    // Double spacing: this share of text lines followed by one or two blank lines.
     std::size_t doubleSpacedPercent = 80;
+    // Paragraphs parted by blank lines alone: this share of text lines followed by one (a
+    // ragged word wrap's short lines then say nothing).
+    std::size_t blankLineParagraphsPercent = 10;
     // A line shorter than this share of the width ends a paragraph: the line after it shows
     // how paragraphs start.
     std::size_t shortLinePercent = 80;

@@ -185,8 +185,11 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
         }
     }
 
-    // Double spacing: nearly every text line followed by exactly one blank line.
+    // Double spacing: nearly every text line followed by one blank line, or two where a
+    // paragraph ends; both must be seen, or each blank line simply parts paragraphs.
+    // Paragraphs parted by blank lines: many text lines followed by one.
     std::size_t singleGaps = 0;
+    std::size_t doubleGaps = 0;
     std::size_t pairs = 0;
     for (std::size_t i = 0; i + 1 < all.size(); ++i) {
         if (all[i].blank())
@@ -194,9 +197,15 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
         ++pairs;
         if (all[i + 1].blank() && i + 2 < all.size() && !all[i + 2].blank())
             ++singleGaps;
+        else if (all[i + 1].blank() && i + 3 < all.size() && all[i + 2].blank() && !all[i + 3].blank())
+            ++doubleGaps;
     }
     f.singleGaps = singleGaps;
-    style.doubleSpaced = pairs > 0 && singleGaps * 100 >= pairs * kTuning.doubleSpacedPercent;
+    f.doubleGaps = doubleGaps;
+    style.doubleSpaced = pairs > 0 && singleGaps > 0 && doubleGaps > 0
+                         && (singleGaps + doubleGaps) * 100 >= pairs * kTuning.doubleSpacedPercent;
+    style.blankLineParagraphs = !style.doubleSpaced && singleGaps >= kTuning.indentMinStarts
+                                && singleGaps * 100 >= pairs * kTuning.blankLineParagraphsPercent;
 
     // Indents and blanks at cuts, judged on the lines that follow a clearly short line
     // (paragraph starts) and on those that follow a full one (continuations).

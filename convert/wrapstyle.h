@@ -21,7 +21,8 @@ struct WrapStyle {
     bool mixedIndents = false;   // more than one indent width: dialogue and narration differ
     std::size_t indentWidth = 0; // the most common indent, in blanks
     bool wideIndents = false;    // paragraphs start with full-width blanks, never ASCII ones
-    bool doubleSpaced = false;   // a blank line after every line
+    bool doubleSpaced = false;   // a blank line after every line, two between paragraphs
+    bool blankLineParagraphs = false;  // blank lines part the paragraphs, and only they
 };
 
 // The figures behind an estimate, for --explain.
@@ -42,6 +43,7 @@ struct WrapFigures {
     std::size_t fullLines = 0;
     std::size_t blanksAtCuts = 0;     // full lines with a blank kept at the cut
     std::size_t singleGaps = 0;       // text lines followed by exactly one blank line
+    std::size_t doubleGaps = 0;       // by exactly two
     std::string_view whyRules;        // empty when the mode decides; why the rules keep the file
 };
 

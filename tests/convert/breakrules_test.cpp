@@ -20,10 +20,11 @@ using quill::RuleId;
 using joinbench::Indent;
 using joinbench::Style;
 
-enum class Frame { WordsFlush, WordsIndent, KeepFlush, KeepIndent, DropFlush, DropMixed, DropDouble };
+enum class Frame { WordsFlush, WordsIndent, WordsBlankLines, KeepFlush, KeepIndent, DropFlush, DropMixed, DropDouble };
 
 const std::map<Frame, const char*> kFrameNames = {
     {Frame::WordsFlush, "words flush"}, {Frame::WordsIndent, "words indented"},
+    {Frame::WordsBlankLines, "words, blank lines between paragraphs"},
     {Frame::KeepFlush, "cut kept flush"}, {Frame::KeepIndent, "cut kept indented"},
     {Frame::DropFlush, "cut dropped flush"}, {Frame::DropMixed, "cut dropped, mixed indents"},
     {Frame::DropDouble, "cut dropped, double-spaced"}};
@@ -39,19 +40,20 @@ std::string frame(Frame f)
     std::vector<std::string> cp949;
     for (const std::string& p : joinbench::paragraphs(s.str()))
         cp949.push_back(joinbench::recode(p, "UTF-8", "CP949"));
-    const Style style = f == Frame::WordsFlush || f == Frame::WordsIndent ? Style::Words
-                        : f == Frame::KeepFlush || f == Frame::KeepIndent ? Style::CutKeep
-                                                                          : Style::CutDrop;
+    const Style style = f == Frame::WordsFlush || f == Frame::WordsIndent || f == Frame::WordsBlankLines ? Style::Words
+                        : f == Frame::KeepFlush || f == Frame::KeepIndent                             ? Style::CutKeep
+                                                                                                       : Style::CutDrop;
     const Indent indent = f == Frame::WordsIndent || f == Frame::KeepIndent ? Indent::Two
                           : f == Frame::DropMixed                           ? Indent::Mixed
                                                                             : Indent::None;
-    std::string text = joinbench::recode(joinbench::wrap(cp949, {style, kWidth, indent, true}), "CP949", "UTF-8");
-    if (f == Frame::DropDouble) {
-        std::string doubled;
-        for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
-            doubled += text.substr(at, end - at) + "\r\n\r\n";
-        text = doubled;
-    }
+    wrapgen::Wrap w = joinbench::Variant{style, kWidth, indent, true}.wrap();
+    w.spacing = f == Frame::WordsBlankLines ? wrapgen::Spacing::Blank
+                : f == Frame::DropDouble    ? wrapgen::Spacing::Double
+                                            : wrapgen::Spacing::None;
+    std::vector<std::string> utf8;
+    for (const std::string& p : cp949)
+        utf8.push_back(joinbench::recode(p, "CP949", "UTF-8"));
+    std::string text = wrapgen::wrapText(utf8, w);
     return text;
 }
 
@@ -130,6 +132,7 @@ TEST(BreakRules, EachRuleDecidesItsRow)
     const std::vector<Row> rows = {
         {Frame::DropFlush, line("끝났다."), "다음 날이었다.", Join::Paragraph, RuleId::BlankLine, {}, {}, 1},
         {Frame::DropDouble, line("끝났다."), "다음 날이었다.", Join::Paragraph, RuleId::BlankLine, {}, {}, 2},
+        {Frame::DropDouble, line("그는", 2), "다음날이었다고 말했다.", Join::Space, RuleId::ShortByBlank, {}, {}, 1},
         {Frame::DropFlush, w20 + w20, "다음 날이었다.", Join::Paragraph, RuleId::OverWidth},
         {Frame::DropFlush, line("그는 웃으며"), "제3장", Join::Paragraph, RuleId::Structure},
         {Frame::DropFlush, line("그는 웃으며"), "* * *", Join::Paragraph, RuleId::Structure},
@@ -137,6 +140,8 @@ TEST(BreakRules, EachRuleDecidesItsRow)
         {Frame::KeepIndent, line("나는"), " 갔다.", Join::Glue, RuleId::KeptBlankAtCut},
         {Frame::KeepIndent, line("끝났다.", 10), "  다음 날이었다.", Join::Paragraph, RuleId::Indent},
         {Frame::DropMixed, line("하지 마.\"", 6), "하고 그는 웃었다.", Join::Paragraph, RuleId::QuoteThenFlush},
+        {Frame::WordsBlankLines, line("끝났다.", 20), "다음 날이었다.", Join::Space, RuleId::NoBlankLine},
+        {Frame::WordsBlankLines, line("끝났다.", 20), "다음 날이었다.", Join::Paragraph, RuleId::BlankLine, {}, {}, 1},
         {Frame::WordsFlush, line("끝났다.", 20), "다음 날이었다.", Join::Paragraph, RuleId::WordFits},
         {Frame::WordsFlush, line("끝났다."), "\"다음 날이었다.\"", Join::Paragraph, RuleId::SentenceThenOpening},
         {Frame::WordsFlush, line("그는"), "다음날이었다고 말했다.", Join::Space, RuleId::WordWrap},
