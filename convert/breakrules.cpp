@@ -207,54 +207,26 @@ BreakDecision decideWords(WordEvidence& e, const Tuning& tuning)
     return {Join::Glue, R::ShortPair, 0};
 }
 
-bool WordEvidence::leftWhole()
+namespace {
+
+// Asks once, then keeps the answer.
+template <typename T, typename Ask>
+T once(std::optional<T>& kept, Ask ask)
 {
-    if (!asked_.leftWhole)
-        asked_.leftWhole = whole(left, {});
-    return *asked_.leftWhole;
+    if (!kept)
+        kept = ask();
+    return *kept;
 }
 
-bool WordEvidence::rightWhole()
-{
-    if (!asked_.rightWhole)
-        asked_.rightWhole = whole(right, {});
-    return *asked_.rightWhole;
-}
+}  // namespace
 
-bool WordEvidence::joinedWhole()
-{
-    if (!asked_.joinedWhole)
-        asked_.joinedWhole = whole(left, right);
-    return *asked_.joinedWhole;
-}
-
-bool WordEvidence::stemInFile()
-{
-    if (!asked_.stem)
-        asked_.stem = stem(left, right);
-    return *asked_.stem;
-}
-
-bool WordEvidence::knowsJoined()
-{
-    if (!asked_.knowsJoined)
-        asked_.knowsJoined = knows(left, right);
-    return *asked_.knowsJoined;
-}
-
-bool WordEvidence::knowsLeft()
-{
-    if (!asked_.knowsLeft)
-        asked_.knowsLeft = knows(left, {});
-    return *asked_.knowsLeft;
-}
-
-bool WordEvidence::knowsRight()
-{
-    if (!asked_.knowsRight)
-        asked_.knowsRight = knows(right, {});
-    return *asked_.knowsRight;
-}
+bool WordEvidence::leftWhole() { return once(asked_.leftWhole, [&] { return whole(left, {}); }); }
+bool WordEvidence::rightWhole() { return once(asked_.rightWhole, [&] { return whole(right, {}); }); }
+bool WordEvidence::joinedWhole() { return once(asked_.joinedWhole, [&] { return whole(left, right); }); }
+bool WordEvidence::stemInFile() { return once(asked_.stem, [&] { return stem(left, right); }); }
+bool WordEvidence::knowsJoined() { return once(asked_.knowsJoined, [&] { return knows(left, right); }); }
+bool WordEvidence::knowsLeft() { return once(asked_.knowsLeft, [&] { return knows(left, {}); }); }
+bool WordEvidence::knowsRight() { return once(asked_.knowsRight, [&] { return knows(right, {}); }); }
 
 bool WordEvidence::twoWords()
 {

@@ -21,36 +21,22 @@ using lines::Line;
 
 const Tuning kTuning;
 
-// The last (first) byte first: most lines end (start) with none of the list.
-bool endsWithOneOf(std::string_view s, std::span<const std::string_view> list)
+// The last (first) byte first: most lines end (start) with none of the list. The list holds
+// strings or string views: the options' character sets, or the encoding's punctuation.
+template <typename List>
+bool endsWithAny(std::string_view s, const List& list)
 {
     for (std::string_view q : list)
-        if (!s.empty() && s.back() == q.back() && s.ends_with(q))
+        if (!q.empty() && !s.empty() && s.back() == q.back() && s.ends_with(q))
             return true;
     return false;
 }
 
-bool startsWithOneOf(std::string_view s, std::span<const std::string_view> list)
+template <typename List>
+bool startsWithAny(std::string_view s, const List& list)
 {
     for (std::string_view q : list)
-        if (!s.empty() && s.front() == q.front() && s.starts_with(q))
-            return true;
-    return false;
-}
-
-bool endsWithAny(std::string_view s, const CharSet& set)
-{
-    // The last byte first: most lines end with none of the set.
-    for (const std::string& c : set)
-        if (!c.empty() && !s.empty() && s.back() == c.back() && s.ends_with(c))
-            return true;
-    return false;
-}
-
-bool startsWithAny(std::string_view s, const CharSet& set)
-{
-    for (const std::string& c : set)
-        if (!c.empty() && !s.empty() && s.front() == c.front() && s.starts_with(c))
+        if (!q.empty() && !s.empty() && s.front() == q.front() && s.starts_with(q))
             return true;
     return false;
 }
@@ -194,9 +180,9 @@ private:
         e.blankAfter = b.leadBytes > 0;
         e.endsMark = endsWithAny(ca, ends_);
         e.opensMark = startsWithAny(first, o_.lineStart);
-        e.endsSentence = endsWithOneOf(ca, marks_.sentenceEnd);
-        e.endsClosingQuote = endsWithOneOf(ca, marks_.closingQuote);
-        e.startsClosing = startsWithOneOf(b.text, marks_.startsClosing);
+        e.endsSentence = endsWithAny(ca, marks_.sentenceEnd);
+        e.endsClosingQuote = endsWithAny(ca, marks_.closingQuote);
+        e.startsClosing = startsWithAny(b.text, marks_.startsClosing);
         e.dialogue = dialogue_;
         e.structureBefore = !isFullLine(e.lengthBefore, st_.width) && structural(a.content());
         e.structureAfter = !isFullLine(e.lengthAfter, st_.width) && structural(b.content());
@@ -230,8 +216,8 @@ private:
         w.openStraightQuote = std::count(a.begin(), a.end(), '"') % 2 == 1;
         w.rightIsWord = isWordChar(w.rightToken, enc_);
         w.leftEndsWord = isWordChar(w.left.substr(lastCharStart(w.left, enc_)), enc_);
-        w.leftEndsClosing = endsWithOneOf(w.left, marks_.closing);
-        w.rightClosing = startsWithOneOf(w.rightToken, marks_.startsClosing);
+        w.leftEndsClosing = endsWithAny(w.left, marks_.closing);
+        w.rightClosing = startsWithAny(w.rightToken, marks_.startsClosing);
         w.rightParticle = isParticle(w.right);
         w.rightLieul = startsWithLieul(w.right, enc_);
         w.leftChars = lines::length(w.left, WidthUnit::Chars, enc_);
