@@ -146,7 +146,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
     // sharply at its width (all-Hangul lines are nearly as sharp in characters).
     const std::array<WidthUnit, 3> units = {WidthUnit::Columns, WidthUnit::Bytes, WidthUnit::Chars};
     Estimate best;
-    WrapFigures::Unit* chosen = nullptr;
+    std::size_t chosen = 0;  // in f.units, from 1
     for (WidthUnit unit : units) {
         if (encoding == Encoding::Cp949 && unit == WidthUnit::Bytes)
             continue;
@@ -162,11 +162,11 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
         if (wrapped && (!best.wrapped || sharper)) {
             best = e;
             style.unit = unit;
-            chosen = &f.units.back();
+            chosen = f.units.size();
         }
     }
     if (chosen)
-        chosen->taken = true;
+        f.units[chosen - 1].taken = true;
     if (!best.wrapped) {
         f.whyRules = "no hard wrap: in no unit do enough lines reach one width with few past it and many near it";
         return style;

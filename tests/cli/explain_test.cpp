@@ -69,8 +69,12 @@ TEST_F(Explain, RowsNameTheWrapAndDecideEveryBreakAsTheConversionDoes)
     EXPECT_FALSE(QFile::exists(dir.filePath("[S]cut.txt")));
 
     std::map<std::string, std::string> style;
-    for (const auto& r : rows("style"))
+    int taken = 0;  // of the units tried, the one the wrap is read in
+    for (const auto& r : rows("style")) {
         style[r.at(1)] = r.at(2);
+        taken += r.at(1) == "unit-tried" && r.back() == "taken";
+    }
+    EXPECT_EQ(taken, 1) << out;
     EXPECT_EQ(style["kind"], "cut-drop");
     EXPECT_EQ(style["unit"], "columns");
     EXPECT_EQ(style["width"], "20");
