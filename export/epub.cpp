@@ -3,7 +3,7 @@
 #include "convert/headings.h"
 
 #include <zip.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <chrono>
@@ -106,27 +106,28 @@ struct Packed {
     std::string plain;
     std::size_t size = 0;  // of the text
     std::string deflated;
-    unsigned long crc = 0;
+    std::uint32_t crc = 0;
+};
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
 // Deflate's fastest level: the text still shrinks to a fifth, and a novel of tens of
-// megabytes is not kept waiting.
+// megabytes is not kept waiting. One compressor a thread, as it is not small to set up.
 void deflateOne(Packed& p)
 {
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    thread_local const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+        libdeflate_alloc_compressor(1));
+    if (!compressor)
         throw std::bad_alloc();
-    p.deflated.resize(deflateBound(&z, uLong(p.plain.size())));
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(p.plain.data()));
-    z.avail_in = uInt(p.plain.size());
-    z.next_out = reinterpret_cast<Bytef*>(p.deflated.data());
-    z.avail_out = uInt(p.deflated.size());
-    const int status = deflate(&z, Z_FINISH);
-    p.deflated.resize(z.total_out);
-    deflateEnd(&z);
-    if (status != Z_STREAM_END)
+    p.deflated.resize(libdeflate_deflate_compress_bound(compressor.get(), p.plain.size()));
+    const std::size_t size = libdeflate_deflate_compress(compressor.get(), p.plain.data(), p.plain.size(),
+                                                         p.deflated.data(), p.deflated.size());
+    if (size == 0)
         throw Error("cannot compress " + p.name);
-    p.crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(p.plain.data()), uInt(p.plain.size()));
+    p.deflated.resize(size);
+    p.crc = libdeflate_crc32(0, p.plain.data(), p.plain.size());
     p.size = p.plain.size();
     std::string().swap(p.plain);
 }
@@ -245,7 +246,7 @@ zip_int64_t readPacked(void* state, void* data, zip_uint64_t length, zip_source_
         st->size = s->packed->size;
         st->comp_size = s->packed->deflated.size();
         st->comp_method = ZIP_CM_DEFLATE;
-        st->crc = zip_uint32_t(s->packed->crc);
+        st->crc = s->packed->crc;
         st->mtime = time_t(s->mtime);
         return sizeof(zip_stat_t);
     }
