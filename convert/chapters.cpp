@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <thread>
 
 namespace quill {
 namespace {
@@ -13,11 +14,12 @@ struct Span {
     std::size_t next = 0;  // where the next line begins
 };
 
-std::vector<Span> splitLines(std::string_view text)
+// The lines that start in [from, to), `to` being a line's start or the text's end.
+std::vector<Span> splitLines(std::string_view text, std::size_t from, std::size_t to)
 {
     std::vector<Span> spans;
-    std::size_t at = 0;
-    while (at < text.size()) {
+    std::size_t at = from;
+    while (at < to) {
         const std::size_t lf = text.find('\n', at);
         Span s;
         s.begin = at;
@@ -124,6 +126,63 @@ struct Candidate {
     LineLook look;
 };
 
+// Each line's look, on its own: what the decisions are made from.
+struct Looks {
+    std::vector<Span> spans;
+    std::vector<LineShape> shapes;
+    std::vector<Candidate> candidates;  // heading-shaped lines
+};
+
+Looks looksOf(std::string_view text, std::size_t from, std::size_t to, Encoding encoding)
+{
+    Looks looks;
+    looks.spans = splitLines(text, from, to);
+    looks.shapes.resize(looks.spans.size());
+    for (std::size_t i = 0; i < looks.spans.size(); ++i) {
+        const Span& span = looks.spans[i];
+        const LineLook look = lookOfLine(text.substr(span.begin, span.end - span.begin), encoding);
+        looks.shapes[i] = look.shape;
+        if (look.shape == LineShape::Heading)
+            looks.candidates.push_back({i, look});
+    }
+    return looks;
+}
+
+// A long text in pieces at line starts, one a core, joined in order: a line's look depends
+// on the line alone, so this is the look of the whole in one pass.
+Looks looksOf(std::string_view text, Encoding encoding)
+{
+    constexpr std::size_t kPieceBytes = 4 << 20;
+    const std::size_t pieces =
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, text.size() / kPieceBytes + 1});
+    std::vector<std::size_t> starts{0};
+    for (std::size_t k = 1; k < pieces; ++k) {
+        const std::size_t lf = text.find('\n', std::max(starts.back(), text.size() / pieces * k));
+        if (lf == std::string_view::npos)
+            break;
+        starts.push_back(lf + 1);
+    }
+    starts.push_back(text.size());
+    std::vector<Looks> parts(starts.size() - 1);
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t k = 1; k < parts.size(); ++k)
+            helpers.emplace_back([&, k] { parts[k] = looksOf(text, starts[k], starts[k + 1], encoding); });
+        parts[0] = looksOf(text, starts[0], starts[1], encoding);
+    }
+    Looks all = std::move(parts[0]);
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        const std::size_t offset = all.spans.size();
+        all.spans.insert(all.spans.end(), parts[k].spans.begin(), parts[k].spans.end());
+        all.shapes.insert(all.shapes.end(), parts[k].shapes.begin(), parts[k].shapes.end());
+        for (Candidate& c : parts[k].candidates) {
+            c.line += offset;
+            all.candidates.push_back(c);
+        }
+    }
+    return all;
+}
+
 // The members of the longest run of numbers that never decreases: the chapters in order, the
 // rest stray mentions or a table of contents.
 std::vector<bool> inOrder(const std::vector<long>& numbers)
@@ -175,22 +234,19 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
 {
     if (encoding == Encoding::Auto)
         encoding = resolveEncoding(text, Encoding::Auto);
-    const std::vector<Span> spans = splitLines(text);
+    // The caller's pattern is asked from this thread only.
+    Looks looks = pattern ? looksOf(text, 0, text.size(), encoding) : looksOf(text, encoding);
+    const std::vector<Span>& spans = looks.spans;
+    const std::vector<Candidate>& candidates = looks.candidates;
     const auto lineAt = [&](std::size_t i) { return text.substr(spans[i].begin, spans[i].end - spans[i].begin); };
     const std::size_t n = spans.size();
 
     ChapterMap map;
     map.lines.resize(n);
-    std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < n; ++i) {
-        const LineLook look = lookOfLine(lineAt(i), encoding);
-        map.lines[i].shape = look.shape;
-        if (pattern) {
-            if (look.shape != LineShape::Blank && pattern(lineAt(i)))
-                map.lines[i].rule = HeadingRule::Pattern;
-        } else if (look.shape == LineShape::Heading) {
-            candidates.push_back({i, look});
-        }
+        map.lines[i].shape = looks.shapes[i];
+        if (pattern && looks.shapes[i] != LineShape::Blank && pattern(lineAt(i)))
+            map.lines[i].rule = HeadingRule::Pattern;
     }
     const auto shapeAt = [&](std::size_t i) { return i < n ? map.lines[i].shape : LineShape::Blank; };
     const auto setOff = [](LineShape s) {
