@@ -130,6 +130,9 @@ struct ChapterJob {
 void prepareChapters(std::vector<ChapterJob>& jobs, const epub::Book& book, const Source& s, const Args& args,
                      const quill::TextOptions& options)
 {
+    // The decoder of code page 949 gives well-formed UTF-8; a UTF-8 file's bytes are unchecked.
+    const epub::Utf8 bodyBytes =
+        s.loaded.encoding == quill::Encoding::Utf8 ? epub::Utf8::Unchecked : epub::Utf8::WellFormed;
     std::atomic<std::size_t> next{0};
     std::mutex dictionary;
     const auto work = [&] {
@@ -144,7 +147,7 @@ void prepareChapters(std::vector<ChapterJob>& jobs, const epub::Book& book, cons
                     lock.unlock();
                 job.hasParagraphs = !body.empty();
                 if (!job.heading.empty() || job.hasParagraphs)
-                    job.ready = epub::prepareChapter(book, job.heading, body);
+                    job.ready = epub::prepareChapter(book, job.heading, body, bodyBytes);
             } catch (...) {
                 job.failure = std::current_exception();
             }

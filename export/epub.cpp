@@ -5,7 +5,12 @@
 #include <zip.h>
 #include <libdeflate.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -148,8 +153,9 @@ std::string partName(std::size_t number)
 // kPartBytes continues in another file, cut at a paragraph's end.
 template <typename Done>
 void layOut(const Book& book, const std::string& label, std::string_view heading, std::string_view body,
-            Done&& done)
+            Utf8 bodyBytes, Done&& done)
 {
+    const auto appendText = bodyBytes == Utf8::WellFormed ? appendWellFormedXmlText : appendXmlText;
     std::string x = xhtmlHead(book.language, label, "../style.css");
     if (!heading.empty()) {
         x += "<h2>";
@@ -172,7 +178,7 @@ void layOut(const Book& book, const std::string& label, std::string_view heading
             x = xhtmlHead(book.language, label, "../style.css");
         }
         x += isSceneBreak(paragraph) ? "<p class=\"scene\">" : "<p>";
-        appendXmlText(x, paragraph);
+        appendText(x, paragraph);
         x += "</p>\n";
         partHasText = true;
     }
@@ -427,6 +433,66 @@ void appendXmlText(std::string& out, std::string_view s)
     flush(n);
 }
 
+namespace {
+
+// ASCII's markup characters and control characters, and the lead byte of U+FFFE and U+FFFF.
+bool asksForALook(unsigned char c)
+{
+    return c < 0x20 || c == '&' || c == '<' || c == '>' || c == 0xEF;
+}
+
+// Where the next such byte is, 16 bytes at a time: in well-formed UTF-8 they never stand
+// inside a character, so the blocks need not follow the characters.
+std::size_t nextLook(const char* p, std::size_t i, std::size_t n)
+{
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>');
+    const __m128i ef = _mm_set1_epi8(char(0xEF)), control = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)),
+                                            _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, ef)));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, control), v);
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(markup, low))))
+            return i + std::size_t(std::countr_zero(mask));
+    }
+#endif
+    while (i < n && !asksForALook(static_cast<unsigned char>(p[i])))
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+void appendWellFormedXmlText(std::string& out, std::string_view s)
+{
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::size_t run = 0;  // start of the bytes not yet copied
+    for (std::size_t i = nextLook(p, 0, n); i < n; i = nextLook(p, i, n)) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c == 0xEF) {
+            // U+FFFE and U+FFFF are no characters in XML; other characters from U+F000 pass.
+            if (i + 2 < n && static_cast<unsigned char>(p[i + 1]) == 0xBF && static_cast<unsigned char>(p[i + 2]) >= 0xBE) {
+                out.append(p + run, i - run);
+                out += kReplacement;
+                run = i + 3;
+            }
+            i += 3;
+            continue;
+        }
+        out.append(p + run, i - run);
+        if (c == '&' || c == '<' || c == '>')
+            out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+        else if (c == '\t' || c == '\n' || c == '\r')
+            out += ' ';
+        else
+            out += kReplacement;
+        run = ++i;
+    }
+    out.append(p + run, n - run);
+}
+
 std::string isoDate(std::int64_t seconds)
 {
     using namespace std::chrono;
@@ -510,7 +576,7 @@ void Writer::addChapter(std::string_view heading, std::string_view body)
     Impl& w = *impl_;
     const std::string label = labelOf(w.book, heading);
     w.toc.push_back({label, partName(w.parts.size() + 1).substr(6)});
-    layOut(w.book, label, heading, body, [&w](std::string text) {
+    layOut(w.book, label, heading, body, Utf8::Unchecked, [&w](std::string text) {
         w.parts.push_back({partName(w.parts.size() + 1), std::move(text), {}});
         w.compressor.add(w.parts.back());
     });
@@ -524,11 +590,11 @@ void Writer::addChapter(ReadyChapter chapter)
         w.parts.push_back({partName(w.parts.size() + 1), {}, std::move(file)});
 }
 
-ReadyChapter prepareChapter(const Book& book, std::string_view heading, std::string_view body)
+ReadyChapter prepareChapter(const Book& book, std::string_view heading, std::string_view body, Utf8 bodyBytes)
 {
     ReadyChapter chapter;
     chapter.label = labelOf(book, heading);
-    layOut(book, chapter.label, heading, body,
+    layOut(book, chapter.label, heading, body, bodyBytes,
            [&](const std::string& text) { chapter.files.push_back(pack(text, chapter.label)); });
     return chapter;
 }

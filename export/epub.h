@@ -49,13 +49,18 @@ struct PackedFile {
     std::size_t size = 0;  // of the text
 };
 
+// What is known of a text's bytes: a decoder's output is well-formed UTF-8, and its escaping
+// need only look at the few bytes XML treats apart.
+enum class Utf8 : bool { Unchecked, WellFormed };
+
 // A chapter laid out and compressed ahead, as Writer::addChapter would, on any thread: a
 // caller spreads a book's chapters over the cores and adds them in their order.
 struct ReadyChapter {
     std::string label;  // its entry in the tables of contents
     std::vector<PackedFile> files;  // its XHTML files, in order
 };
-ReadyChapter prepareChapter(const Book& book, std::string_view heading, std::string_view body);
+ReadyChapter prepareChapter(const Book& book, std::string_view heading, std::string_view body,
+                            Utf8 bodyBytes = Utf8::Unchecked);
 
 // The same book chapter by chapter: each is laid out as it comes, and its files compressed on
 // the other cores meanwhile, so a caller need not hold a whole novel's paragraphs at once.
@@ -82,6 +87,9 @@ std::string identifierFor(std::string_view bytes);
 // and what XML 1.0 forbids (other control characters, U+FFFE, U+FFFF, bytes that are no
 // UTF-8) as U+FFFD.
 void appendXmlText(std::string& out, std::string_view utf8);
+
+// As appendXmlText, for well-formed UTF-8 (anything else gives an unspecified result).
+void appendWellFormedXmlText(std::string& out, std::string_view utf8);
 
 // "2026-12-14T16:51:56Z"
 std::string isoDate(std::int64_t seconds);

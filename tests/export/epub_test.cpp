@@ -28,6 +28,39 @@ TEST(XmlText, EscapesAndReplacesWhatXmlForbids)
     }
 }
 
+// The fast escaping of decoded text reads 16 bytes at a time: each byte that needs a look, at
+// every offset around a block's edge, among Hangul and other well-formed characters.
+TEST(XmlText, WellFormedTextEscapesAsAnyText)
+{
+    const std::string specials[] = {"&", "<", ">", "\t", "\r", "\n", std::string(1, '\0'), "\x1F", "\x7F",
+                                    "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xEF\xBF\xBD", "\xEF\xBC\x81",
+                                    "\xC2\x85", "\xF0\x9F\x98\x80", "\xE2\x97\x86"};
+    const std::string fillers[] = {"가", "a", "\xC2\xA0", "\xF0\x9F\x98\x80"};
+    for (const std::string& special : specials) {
+        for (const std::string& filler : fillers) {
+            for (std::size_t before = 0; before < 40; ++before) {
+                std::string in;
+                for (std::size_t k = 0; k < before; ++k)
+                    in += filler;
+                in += special;
+                for (std::size_t k = 0; k < before % 7; ++k)
+                    in += filler;
+                std::string slow = "x", fast = "x";
+                epub::appendXmlText(slow, in);
+                epub::appendWellFormedXmlText(fast, in);
+                ASSERT_EQ(fast, slow) << special << " after " << before << " of " << filler;
+            }
+        }
+    }
+    std::string many;
+    for (int k = 0; k < 300; ++k)
+        many += specials[std::size_t(k) % std::size(specials)] + std::string(std::size_t(k % 20), 'b') + "봄";
+    std::string slow, fast;
+    epub::appendXmlText(slow, many);
+    epub::appendWellFormedXmlText(fast, many);
+    EXPECT_EQ(fast, slow);
+}
+
 TEST(Epub, LongChaptersAreCutAtParagraphEnds)
 {
     epub::Book book;
