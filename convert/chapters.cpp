@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <map>
 #include <thread>
 
@@ -164,12 +165,23 @@ Looks looksOf(std::string_view text, Encoding encoding)
     }
     starts.push_back(text.size());
     std::vector<Looks> parts(starts.size() - 1);
+    std::vector<std::exception_ptr> failures(parts.size());
     {
         std::vector<std::jthread> helpers;
-        for (std::size_t k = 1; k < parts.size(); ++k)
-            helpers.emplace_back([&, k] { parts[k] = looksOf(text, starts[k], starts[k + 1], encoding); });
+        for (std::size_t k = 1; k < parts.size(); ++k) {
+            helpers.emplace_back([&, k] {
+                try {
+                    parts[k] = looksOf(text, starts[k], starts[k + 1], encoding);
+                } catch (...) {
+                    failures[k] = std::current_exception();  // out of memory: thrown from here
+                }
+            });
+        }
         parts[0] = looksOf(text, starts[0], starts[1], encoding);
     }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
     Looks all = std::move(parts[0]);
     for (std::size_t k = 1; k < parts.size(); ++k) {
         const std::size_t offset = all.spans.size();
