@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 TEST(XmlText, EscapesAndReplacesWhatXmlForbids)
@@ -99,6 +101,41 @@ TEST(Epub, LongChaptersAreCutAtParagraphEnds)
     EXPECT_NE(nav.find("<a href=\"text/part0001.xhtml\">긴 책</a>"), std::string::npos) << nav;
     EXPECT_NE(nav.find("<a href=\"text/part0002.xhtml\">1화</a>"), std::string::npos);
     EXPECT_EQ(nav.find("part0003.xhtml"), std::string::npos);
+}
+
+// Chapters prepared on other threads, in any order, and added in theirs give the book the
+// writer makes from the chapters themselves, byte for byte; decoded text may say it is
+// well-formed.
+TEST(Epub, PreparedChaptersMakeTheSameBook)
+{
+    epub::Book book;
+    book.title = "같은 책";
+    book.author = "작가";
+    book.identifier = epub::identifierFor("같은 책");
+    book.modified = 1797263516;
+    std::string longBody;
+    for (int k = 0; longBody.size() < 3 * epub::kPartBytes; ++k)
+        longBody += "문단 " + std::to_string(k) + " <봄> & 여름\n";
+    book.chapters = {{"", "머리말\n"}, {"1화", "가.\n\n* * *\n나.\n"}, {"2화 <끝>", longBody}, {"3화", ""}};
+
+    epub::Book plain = book;
+    plain.chapters.clear();
+    std::vector<epub::ReadyChapter> ready(book.chapters.size());
+    {
+        std::vector<std::thread> threads;
+        for (std::size_t k = book.chapters.size(); k-- > 0;) {
+            threads.emplace_back([&, k] {
+                ready[k] = epub::prepareChapter(plain, book.chapters[k].heading, book.chapters[k].body,
+                                                k % 2 ? epub::Utf8::WellFormed : epub::Utf8::Unchecked);
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+    }
+    epub::Writer writer(plain);
+    for (epub::ReadyChapter& chapter : ready)
+        writer.addChapter(std::move(chapter));
+    EXPECT_EQ(writer.finish(), epub::write(book));
 }
 
 TEST(Epub, IdentifierAndDate)
