@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <exception>
 #include <map>
 #include <thread>
@@ -149,13 +150,14 @@ Looks looksOf(std::string_view text, std::size_t from, std::size_t to, Encoding 
     return looks;
 }
 
-// A long text in pieces at line starts, one a core, joined in order: a line's look depends
-// on the line alone, so this is the look of the whole in one pass.
+// A long text in pieces at line starts, taken in turn by a thread a core and joined in
+// order: a line's look depends on the line alone, so this is the look of the whole in one
+// pass. Several pieces a core, so a core that another program holds back delays little.
 Looks looksOf(std::string_view text, Encoding encoding)
 {
-    constexpr std::size_t kPieceBytes = 4 << 20;
-    const std::size_t pieces =
-        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, text.size() / kPieceBytes + 1});
+    constexpr std::size_t kPieceBytes = 1 << 20;
+    const std::size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::size_t pieces = text.size() < 4 * kPieceBytes ? 1 : std::min(cores * 4, text.size() / kPieceBytes);
     std::vector<std::size_t> starts{0};
     for (std::size_t k = 1; k < pieces; ++k) {
         const std::size_t lf = text.find('\n', std::max(starts.back(), text.size() / pieces * k));
@@ -166,23 +168,31 @@ Looks looksOf(std::string_view text, Encoding encoding)
     starts.push_back(text.size());
     std::vector<Looks> parts(starts.size() - 1);
     std::vector<std::exception_ptr> failures(parts.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t k = next++; k < parts.size(); k = next++) {
+            try {
+                parts[k] = looksOf(text, starts[k], starts[k + 1], encoding);
+            } catch (...) {
+                failures[k] = std::current_exception();  // out of memory: thrown from the caller's thread
+            }
+        }
+    };
     {
         std::vector<std::jthread> helpers;
-        for (std::size_t k = 1; k < parts.size(); ++k) {
-            helpers.emplace_back([&, k] {
-                try {
-                    parts[k] = looksOf(text, starts[k], starts[k + 1], encoding);
-                } catch (...) {
-                    failures[k] = std::current_exception();  // out of memory: thrown from here
-                }
-            });
-        }
-        parts[0] = looksOf(text, starts[0], starts[1], encoding);
+        for (std::size_t t = 1; t < cores && t < parts.size(); ++t)
+            helpers.emplace_back(work);
+        work();
     }
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);
+    std::size_t lines = 0;
+    for (const Looks& part : parts)
+        lines += part.spans.size();
     Looks all = std::move(parts[0]);
+    all.spans.reserve(lines);
+    all.shapes.reserve(lines);
     for (std::size_t k = 1; k < parts.size(); ++k) {
         const std::size_t offset = all.spans.size();
         all.spans.insert(all.spans.end(), parts[k].spans.begin(), parts[k].spans.end());
