@@ -213,11 +213,23 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         options.lineEndUtf8 = args.lineEndUtf8;
         options.lineStartUtf8 = args.lineStartUtf8;
 
-        const quill::ChapterMap map = chaptersOf(s, args);
+        // The identifier's pass over the text runs beside the detection's last part, which
+        // takes one core.
         epub::Book book;
+        std::exception_ptr identifierFailure;
+        std::jthread identify([&] {
+            try {
+                book.identifier = epub::identifierFor(s.text);
+            } catch (...) {
+                identifierFailure = std::current_exception();
+            }
+        });
+        const quill::ChapterMap map = chaptersOf(s, args);
+        identify.join();
+        if (identifierFailure)
+            std::rethrow_exception(identifierFailure);
         book.title = args.title.value_or(bookName(s.path).toStdString());
         book.author = args.author.value_or(std::string());
-        book.identifier = epub::identifierFor(s.text);
         book.modified = QFileInfo(s.path).lastModified().toSecsSinceEpoch();
 
         // The text before the first heading, then each chapter; only the chapters' compressed
