@@ -128,36 +128,52 @@ struct Candidate {
     LineLook look;
 };
 
-// Each line's look, on its own: what the decisions are made from.
-struct Looks {
+// Each line's look, on its own, in a piece of the text.
+struct Piece {
     std::vector<Span> spans;
     std::vector<LineShape> shapes;
-    std::vector<Candidate> candidates;  // heading-shaped lines
+    std::vector<Candidate> candidates;  // heading-shaped lines, numbered within the piece
 };
 
-Looks looksOf(std::string_view text, std::size_t from, std::size_t to, Encoding encoding)
+Piece lookAt(std::string_view text, std::size_t from, std::size_t to, Encoding encoding)
 {
-    Looks looks;
-    looks.spans = splitLines(text, from, to);
-    looks.shapes.resize(looks.spans.size());
-    for (std::size_t i = 0; i < looks.spans.size(); ++i) {
-        const Span& span = looks.spans[i];
+    Piece piece;
+    piece.spans = splitLines(text, from, to);
+    piece.shapes.resize(piece.spans.size());
+    for (std::size_t i = 0; i < piece.spans.size(); ++i) {
+        const Span& span = piece.spans[i];
         const LineLook look = lookOfLine(text.substr(span.begin, span.end - span.begin), encoding);
-        looks.shapes[i] = look.shape;
+        piece.shapes[i] = look.shape;
         if (look.shape == LineShape::Heading)
-            looks.candidates.push_back({i, look});
+            piece.candidates.push_back({i, look});
     }
-    return looks;
+    return piece;
 }
+
+// Every line's look: what the decisions are made from. The lines' places stay in their
+// pieces, as the decisions ask for few of them.
+struct Looks {
+    std::vector<std::vector<Span>> spans;  // by piece
+    std::vector<std::size_t> first;        // each piece's first line
+    std::vector<LineShape> shapes;
+    std::vector<Candidate> candidates;
+    std::size_t size() const { return shapes.size(); }
+    const Span& span(std::size_t line) const
+    {
+        const auto k = std::size_t(std::upper_bound(first.begin(), first.end(), line) - first.begin()) - 1;
+        return spans[k][line - first[k]];
+    }
+};
 
 // A long text in pieces at line starts, taken in turn by a thread a core and joined in
 // order: a line's look depends on the line alone, so this is the look of the whole in one
 // pass. Several pieces a core, so a core that another program holds back delays little.
-Looks looksOf(std::string_view text, Encoding encoding)
+Looks looksOf(std::string_view text, Encoding encoding, bool oneThread)
 {
     constexpr std::size_t kPieceBytes = 1 << 20;
-    const std::size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    const std::size_t pieces = text.size() < 4 * kPieceBytes ? 1 : std::min(cores * 4, text.size() / kPieceBytes);
+    const std::size_t cores = oneThread ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::size_t pieces =
+        oneThread || text.size() < 4 * kPieceBytes ? 1 : std::min(cores * 4, text.size() / kPieceBytes);
     std::vector<std::size_t> starts{0};
     for (std::size_t k = 1; k < pieces; ++k) {
         const std::size_t lf = text.find('\n', std::max(starts.back(), text.size() / pieces * k));
@@ -166,13 +182,13 @@ Looks looksOf(std::string_view text, Encoding encoding)
         starts.push_back(lf + 1);
     }
     starts.push_back(text.size());
-    std::vector<Looks> parts(starts.size() - 1);
+    std::vector<Piece> parts(starts.size() - 1);
     std::vector<std::exception_ptr> failures(parts.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t k = next++; k < parts.size(); k = next++) {
             try {
-                parts[k] = looksOf(text, starts[k], starts[k + 1], encoding);
+                parts[k] = lookAt(text, starts[k], starts[k + 1], encoding);
             } catch (...) {
                 failures[k] = std::current_exception();  // out of memory: thrown from the caller's thread
             }
@@ -187,20 +203,20 @@ Looks looksOf(std::string_view text, Encoding encoding)
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);
+    Looks all;
     std::size_t lines = 0;
-    for (const Looks& part : parts)
-        lines += part.spans.size();
-    Looks all = std::move(parts[0]);
-    all.spans.reserve(lines);
+    for (const Piece& part : parts)
+        lines += part.shapes.size();
     all.shapes.reserve(lines);
-    for (std::size_t k = 1; k < parts.size(); ++k) {
-        const std::size_t offset = all.spans.size();
-        all.spans.insert(all.spans.end(), parts[k].spans.begin(), parts[k].spans.end());
-        all.shapes.insert(all.shapes.end(), parts[k].shapes.begin(), parts[k].shapes.end());
-        for (Candidate& c : parts[k].candidates) {
+    for (Piece& part : parts) {
+        const std::size_t offset = all.shapes.size();
+        all.first.push_back(offset);
+        all.shapes.insert(all.shapes.end(), part.shapes.begin(), part.shapes.end());
+        for (Candidate& c : part.candidates) {
             c.line += offset;
             all.candidates.push_back(c);
         }
+        all.spans.push_back(std::move(part.spans));
     }
     return all;
 }
@@ -257,11 +273,13 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
     if (encoding == Encoding::Auto)
         encoding = resolveEncoding(text, Encoding::Auto);
     // The caller's pattern is asked from this thread only.
-    Looks looks = pattern ? looksOf(text, 0, text.size(), encoding) : looksOf(text, encoding);
-    const std::vector<Span>& spans = looks.spans;
+    const Looks looks = looksOf(text, encoding, bool(pattern));
     const std::vector<Candidate>& candidates = looks.candidates;
-    const auto lineAt = [&](std::size_t i) { return text.substr(spans[i].begin, spans[i].end - spans[i].begin); };
-    const std::size_t n = spans.size();
+    const auto lineAt = [&](std::size_t i) {
+        const Span& span = looks.span(i);
+        return text.substr(span.begin, span.end - span.begin);
+    };
+    const std::size_t n = looks.size();
 
     ChapterMap map;
     map.lines.resize(n);
@@ -356,10 +374,10 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
             continue;
         ChapterStart chapter;
         chapter.line = i;
-        chapter.begin = spans[i].begin;
-        chapter.bodyBegin = spans[i].next;
+        chapter.begin = looks.span(i).begin;
+        chapter.bodyBegin = looks.span(i).next;
         if (i + 1 < n && map.lines[i + 1].rule == HeadingRule::Underline)
-            chapter.bodyBegin = spans[i + 1].next;
+            chapter.bodyBegin = looks.span(i + 1).next;
         chapter.heading = trimmed(lineAt(i), encoding);
         if (encoding == Encoding::Utf8 && i == 0 && hasUtf8Bom(chapter.heading))
             chapter.heading.remove_prefix(kUtf8Bom.size());
