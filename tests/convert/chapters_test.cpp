@@ -138,8 +138,8 @@ TEST(Chapters, GeneratedNovelListsExactlyItsChapters)
     }
 }
 
-// A long text's lines are looked at in pieces, one a core: the same lines, shapes and chapters
-// as in one pass, which a pattern (asked from one thread) still gets.
+// A long text's lines are looked at in pieces of about 1 MB, on all cores: the same lines,
+// shapes and chapters as in one pass, which a pattern (asked from one thread) still gets.
 TEST(Chapters, ALongTextInPiecesReadsAsInOnePass)
 {
     const bench::ChapterNovel novel = bench::generateChapterNovel(300, 40000);
