@@ -99,6 +99,17 @@ void compare(const std::string& companion, const std::string& file, const char* 
     std::remove((file + ".out.epub").c_str());
 }
 
+// The book uses every core and the text conversion one: the wall clock's ratio depends on
+// what else the machine runs, so the figures come with its load.
+void printLoad(const char* when)
+{
+    std::ifstream file("/proc/loadavg");
+    double one = 0, five = 0;
+    if (file >> one >> five)
+        std::printf("load average %s: %.2f (1 min), %.2f (5 min) on %ld cores\n", when, one, five,
+                    sysconf(_SC_NPROCESSORS_ONLN));
+}
+
 bool save(const std::string& path, const std::string& text)
 {
     return bool(std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size())));
@@ -163,8 +174,10 @@ int main(int argc, char* argv[])
         std::snprintf(utfLabel, sizeof utfLabel, "%.1f MB novel of 300 chapters, UTF-8",
                       double(novel.text.size()) / kMiB);
     }
+    printLoad("before");
     compare(companion, cpFile, cpLabel, runs);
     compare(companion, utfFile, utfLabel, runs);
+    printLoad("after");
     std::remove(cpFile.c_str());
     std::remove(utfFile.c_str());
     rmdir(folder);

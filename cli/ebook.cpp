@@ -14,7 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <regex>
+#include <thread>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -109,6 +115,56 @@ std::string paragraphsOf(std::string_view text, const Source& s, const Args& arg
     return body;
 }
 
+// One chapter of the book: where its text lies, and what it becomes.
+struct ChapterJob {
+    std::string heading;  // UTF-8
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool hasParagraphs = false;
+    epub::ReadyChapter ready;
+    std::exception_ptr failure;
+};
+
+// Converts and lays out the chapters on all cores, each chapter whole on one, so the book
+// is the same whatever the order they finish in. The smart mode's dictionary takes one
+// conversion at a time; the layout and the compression still run side by side.
+void prepareChapters(std::vector<ChapterJob>& jobs, const epub::Book& book, const Source& s, const Args& args,
+                     const quill::TextOptions& options)
+{
+    // The decoder of code page 949 gives well-formed UTF-8; a UTF-8 file's bytes are unchecked.
+    const epub::Utf8 bodyBytes =
+        s.loaded.encoding == quill::Encoding::Utf8 ? epub::Utf8::Unchecked : epub::Utf8::WellFormed;
+    std::atomic<std::size_t> next{0};
+    std::mutex dictionary;
+    const auto work = [&] {
+        for (std::size_t k = next++; k < jobs.size(); k = next++) {
+            ChapterJob& job = jobs[k];
+            try {
+                std::unique_lock<std::mutex> lock(dictionary, std::defer_lock);
+                if (options.smart)
+                    lock.lock();
+                const std::string body = paragraphsOf(s.text.substr(job.begin, job.end - job.begin), s, args, options);
+                if (lock.owns_lock())
+                    lock.unlock();
+                job.hasParagraphs = !body.empty();
+                if (!job.heading.empty() || job.hasParagraphs)
+                    job.ready = epub::prepareChapter(book, job.heading, body, bodyBytes);
+            } catch (...) {
+                job.failure = std::current_exception();
+            }
+        }
+    };
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::jthread> helpers;
+    for (unsigned t = 1; t < cores && t < jobs.size(); ++t)
+        helpers.emplace_back(work);
+    work();
+    helpers.clear();  // joins
+    for (const ChapterJob& job : jobs)
+        if (job.failure)
+            std::rethrow_exception(job.failure);
+}
+
 // The file's name without its extension: the book's title and the name of its file.
 QString bookName(const QString& path)
 {
@@ -158,32 +214,45 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         options.lineEndUtf8 = args.lineEndUtf8;
         options.lineStartUtf8 = args.lineStartUtf8;
 
-        const quill::ChapterMap map = chaptersOf(s, args);
+        // The identifier's pass over the text runs beside the detection's last part, which
+        // takes one core.
         epub::Book book;
+        std::exception_ptr identifierFailure;
+        std::jthread identify([&] {
+            try {
+                book.identifier = epub::identifierFor(s.text);
+            } catch (...) {
+                identifierFailure = std::current_exception();
+            }
+        });
+        const quill::ChapterMap map = chaptersOf(s, args);
+        identify.join();
+        if (identifierFailure)
+            std::rethrow_exception(identifierFailure);
         book.title = args.title.value_or(bookName(s.path).toStdString());
         book.author = args.author.value_or(std::string());
-        book.identifier = epub::identifierFor(s.text);
         book.modified = QFileInfo(s.path).lastModified().toSecsSinceEpoch();
 
-        // Chapter by chapter, so only one chapter's paragraphs are held at a time.
-        epub::Writer writer(std::move(book));
-        bool anyParagraph = false;
-        const auto addChapter = [&](const std::string& heading, std::size_t begin, std::size_t end) {
-            const std::string body = paragraphsOf(s.text.substr(begin, end - begin), s, args, options);
-            anyParagraph = anyParagraph || !body.empty();
-            if (!heading.empty() || !body.empty())
-                writer.addChapter(heading, body);
-        };
-        addChapter({}, 0, map.chapters.empty() ? s.text.size() : map.chapters.front().begin);
+        // The text before the first heading, then each chapter; only the chapters' compressed
+        // files are held, and the paragraphs of as many chapters as there are cores.
+        std::vector<ChapterJob> jobs(map.chapters.size() + 1);
+        jobs.front().end = map.chapters.empty() ? s.text.size() : map.chapters.front().begin;
         for (std::size_t k = 0; k < map.chapters.size(); ++k) {
             const quill::ChapterStart& c = map.chapters[k];
-            const std::size_t end = k + 1 < map.chapters.size() ? map.chapters[k + 1].begin : s.text.size();
-            addChapter(toUtf8(c.heading, s.loaded.encoding), c.bodyBegin, end);
+            ChapterJob& job = jobs[k + 1];
+            job.heading = toUtf8(c.heading, s.loaded.encoding);
+            job.begin = c.bodyBegin;
+            job.end = k + 1 < map.chapters.size() ? map.chapters[k + 1].begin : s.text.size();
         }
-        if (!anyParagraph) {
+        prepareChapters(jobs, book, s, args, options);
+        if (std::none_of(jobs.begin(), jobs.end(), [](const ChapterJob& job) { return job.hasParagraphs; })) {
             err << s.name << ": no paragraphs to put in an e-book\n";
             return false;
         }
+        epub::Writer writer(std::move(book));
+        for (ChapterJob& job : jobs)
+            if (!job.heading.empty() || job.hasParagraphs)
+                writer.addChapter(std::move(job.ready));
         const std::string bytes = writer.finish();
         const QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
 

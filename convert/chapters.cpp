@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <map>
+#include <thread>
 
 namespace quill {
 namespace {
@@ -15,11 +18,12 @@ struct Span {
     std::size_t next = 0;  // where the next line begins
 };
 
-std::vector<Span> splitLines(std::string_view text)
+// The lines that start in [from, to), `to` being a line's start or the text's end.
+std::vector<Span> splitLines(std::string_view text, std::size_t from, std::size_t to)
 {
     std::vector<Span> spans;
-    std::size_t at = 0;
-    while (at < text.size()) {
+    std::size_t at = from;
+    while (at < to) {
         const std::size_t lf = text.find('\n', at);
         Span s;
         s.begin = at;
@@ -126,6 +130,99 @@ struct Candidate {
     LineLook look;
 };
 
+// Each line's look, on its own, in a piece of the text.
+struct Piece {
+    std::vector<Span> spans;
+    std::vector<LineShape> shapes;
+    std::vector<Candidate> candidates;  // heading-shaped lines, numbered within the piece
+};
+
+Piece lookAt(std::string_view text, std::size_t from, std::size_t to, Encoding encoding)
+{
+    Piece piece;
+    piece.spans = splitLines(text, from, to);
+    piece.shapes.resize(piece.spans.size());
+    for (std::size_t i = 0; i < piece.spans.size(); ++i) {
+        const Span& span = piece.spans[i];
+        const LineLook look = lookOfLine(text.substr(span.begin, span.end - span.begin), encoding);
+        piece.shapes[i] = look.shape;
+        if (look.shape == LineShape::Heading)
+            piece.candidates.push_back({i, look});
+    }
+    return piece;
+}
+
+// Every line's look: what the decisions are made from. The lines' places stay in their
+// pieces, as the decisions ask for few of them.
+struct Looks {
+    std::vector<std::vector<Span>> spans;  // by piece
+    std::vector<std::size_t> first;        // each piece's first line
+    std::vector<LineShape> shapes;
+    std::vector<Candidate> candidates;
+    std::size_t size() const { return shapes.size(); }
+    const Span& span(std::size_t line) const
+    {
+        const auto k = std::size_t(std::upper_bound(first.begin(), first.end(), line) - first.begin()) - 1;
+        return spans[k][line - first[k]];
+    }
+};
+
+// A long text in pieces at line starts, taken in turn by a thread a core and joined in
+// order: a line's look depends on the line alone, so this is the look of the whole in one
+// pass. Several pieces a core, so a core that another program holds back delays little.
+Looks looksOf(std::string_view text, Encoding encoding, bool oneThread)
+{
+    constexpr std::size_t kPieceBytes = 1 << 20;
+    const std::size_t cores = oneThread ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::size_t pieces =
+        oneThread || text.size() < 4 * kPieceBytes ? 1 : std::min(cores * 4, text.size() / kPieceBytes);
+    std::vector<std::size_t> starts{0};
+    for (std::size_t k = 1; k < pieces; ++k) {
+        const std::size_t lf = text.find('\n', std::max(starts.back(), text.size() / pieces * k));
+        if (lf == std::string_view::npos)
+            break;
+        starts.push_back(lf + 1);
+    }
+    starts.push_back(text.size());
+    std::vector<Piece> parts(starts.size() - 1);
+    std::vector<std::exception_ptr> failures(parts.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t k = next++; k < parts.size(); k = next++) {
+            try {
+                parts[k] = lookAt(text, starts[k], starts[k + 1], encoding);
+            } catch (...) {
+                failures[k] = std::current_exception();  // out of memory: thrown from the caller's thread
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < cores && t < parts.size(); ++t)
+            helpers.emplace_back(work);
+        work();
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    Looks all;
+    std::size_t lines = 0;
+    for (const Piece& part : parts)
+        lines += part.shapes.size();
+    all.shapes.reserve(lines);
+    for (Piece& part : parts) {
+        const std::size_t offset = all.shapes.size();
+        all.first.push_back(offset);
+        all.shapes.insert(all.shapes.end(), part.shapes.begin(), part.shapes.end());
+        for (Candidate& c : part.candidates) {
+            c.line += offset;
+            all.candidates.push_back(c);
+        }
+        all.spans.push_back(std::move(part.spans));
+    }
+    return all;
+}
+
 // The members of the longest run of numbers that never decreases: the chapters in order, the
 // rest stray mentions or a table of contents.
 std::vector<bool> inOrder(const std::vector<long>& numbers)
@@ -177,22 +274,21 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
 {
     if (encoding == Encoding::Auto)
         encoding = resolveEncoding(text, Encoding::Auto);
-    const std::vector<Span> spans = splitLines(text);
-    const auto lineAt = [&](std::size_t i) { return text.substr(spans[i].begin, spans[i].end - spans[i].begin); };
-    const std::size_t n = spans.size();
+    // The caller's pattern is asked from this thread only.
+    const Looks looks = looksOf(text, encoding, bool(pattern));
+    const std::vector<Candidate>& candidates = looks.candidates;
+    const auto lineAt = [&](std::size_t i) {
+        const Span& span = looks.span(i);
+        return text.substr(span.begin, span.end - span.begin);
+    };
+    const std::size_t n = looks.size();
 
     ChapterMap map;
     map.lines.resize(n);
-    std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < n; ++i) {
-        const LineLook look = lookOfLine(lineAt(i), encoding);
-        map.lines[i].shape = look.shape;
-        if (pattern) {
-            if (look.shape != LineShape::Blank && pattern(lineAt(i)))
-                map.lines[i].rule = HeadingRule::Pattern;
-        } else if (look.shape == LineShape::Heading) {
-            candidates.push_back({i, look});
-        }
+        map.lines[i].shape = looks.shapes[i];
+        if (pattern && looks.shapes[i] != LineShape::Blank && pattern(lineAt(i)))
+            map.lines[i].rule = HeadingRule::Pattern;
     }
     const auto shapeAt = [&](std::size_t i) { return i < n ? map.lines[i].shape : LineShape::Blank; };
     const auto setOff = [](LineShape s) {
@@ -280,10 +376,10 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
             continue;
         ChapterStart chapter;
         chapter.line = i;
-        chapter.begin = spans[i].begin;
-        chapter.bodyBegin = spans[i].next;
+        chapter.begin = looks.span(i).begin;
+        chapter.bodyBegin = looks.span(i).next;
         if (i + 1 < n && map.lines[i + 1].rule == HeadingRule::Underline)
-            chapter.bodyBegin = spans[i + 1].next;
+            chapter.bodyBegin = looks.span(i + 1).next;
         chapter.heading = trimmed(lineAt(i), encoding);
         if (encoding == Encoding::Utf8 && i == 0 && hasUtf8Bom(chapter.heading))
             chapter.heading.remove_prefix(kUtf8Bom.size());

@@ -3,9 +3,14 @@
 #include "convert/headings.h"
 
 #include <zip.h>
-#include <zlib.h>
+#include <libdeflate.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -104,31 +109,86 @@ char hexDigit(unsigned v)
 struct Packed {
     std::string name;
     std::string plain;
-    std::size_t size = 0;  // of the text
-    std::string deflated;
-    unsigned long crc = 0;
+    PackedFile file;
+};
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
 // Deflate's fastest level: the text still shrinks to a fifth, and a novel of tens of
-// megabytes is not kept waiting.
+// megabytes is not kept waiting. One compressor a thread, as it is not small to set up.
+PackedFile pack(std::string_view plain, std::string_view name)
+{
+    thread_local const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+        libdeflate_alloc_compressor(1));
+    if (!compressor)
+        throw std::bad_alloc();
+    PackedFile file;
+    file.deflated.resize(libdeflate_deflate_compress_bound(compressor.get(), plain.size()));
+    const std::size_t size = libdeflate_deflate_compress(compressor.get(), plain.data(), plain.size(),
+                                                         file.deflated.data(), file.deflated.size());
+    if (size == 0)
+        throw Error("cannot compress " + std::string(name));
+    file.deflated.resize(size);
+    file.crc = libdeflate_crc32(0, plain.data(), plain.size());
+    file.size = plain.size();
+    return file;
+}
+
 void deflateOne(Packed& p)
 {
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::bad_alloc();
-    p.deflated.resize(deflateBound(&z, uLong(p.plain.size())));
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(p.plain.data()));
-    z.avail_in = uInt(p.plain.size());
-    z.next_out = reinterpret_cast<Bytef*>(p.deflated.data());
-    z.avail_out = uInt(p.deflated.size());
-    const int status = deflate(&z, Z_FINISH);
-    p.deflated.resize(z.total_out);
-    deflateEnd(&z);
-    if (status != Z_STREAM_END)
-        throw Error("cannot compress " + p.name);
-    p.crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(p.plain.data()), uInt(p.plain.size()));
-    p.size = p.plain.size();
+    p.file = pack(p.plain, p.name);
     std::string().swap(p.plain);
+}
+
+std::string partName(std::size_t number)
+{
+    char name[40];
+    std::snprintf(name, sizeof name, "OEBPS/text/part%04zu.xhtml", number);
+    return name;
+}
+
+// A chapter as XHTML files, each handed to `done` when complete: a chapter longer than
+// kPartBytes continues in another file, cut at a paragraph's end.
+template <typename Done>
+void layOut(const Book& book, const std::string& label, std::string_view heading, std::string_view body,
+            Utf8 bodyBytes, Done&& done)
+{
+    const auto appendText = bodyBytes == Utf8::WellFormed ? appendWellFormedXmlText : appendXmlText;
+    std::string x = xhtmlHead(book.language, label, "../style.css");
+    if (!heading.empty()) {
+        x += "<h2>";
+        appendXmlText(x, heading);
+        x += "</h2>\n";
+    }
+    std::size_t at = 0;
+    bool partHasText = false;
+    while (at < body.size()) {
+        std::size_t end = body.find('\n', at);
+        if (end == std::string_view::npos)
+            end = body.size();
+        const std::string_view paragraph = withoutBlanks(body.substr(at, end - at));
+        at = end + 1;
+        if (paragraph.empty())
+            continue;
+        if (partHasText && x.size() >= kPartBytes) {
+            x += kXhtmlEnd;
+            done(std::move(x));
+            x = xhtmlHead(book.language, label, "../style.css");
+        }
+        x += isSceneBreak(paragraph) ? "<p class=\"scene\">" : "<p>";
+        appendText(x, paragraph);
+        x += "</p>\n";
+        partHasText = true;
+    }
+    x += kXhtmlEnd;
+    done(std::move(x));
+}
+
+std::string labelOf(const Book& book, std::string_view heading)
+{
+    return std::string(heading.empty() ? std::string_view(book.title) : heading);
 }
 
 // Compresses the entries handed to it on the other cores, or at once when there are none.
@@ -229,8 +289,9 @@ zip_int64_t readPacked(void* state, void* data, zip_uint64_t length, zip_source_
         s->at = 0;
         return 0;
     case ZIP_SOURCE_READ: {
-        const std::size_t n = std::min<std::size_t>(std::size_t(length), s->packed->deflated.size() - s->at);
-        std::memcpy(data, s->packed->deflated.data() + s->at, n);
+        const std::string& deflated = s->packed->file.deflated;
+        const std::size_t n = std::min<std::size_t>(std::size_t(length), deflated.size() - s->at);
+        std::memcpy(data, deflated.data() + s->at, n);
         s->at += n;
         return zip_int64_t(n);
     }
@@ -242,10 +303,10 @@ zip_int64_t readPacked(void* state, void* data, zip_uint64_t length, zip_source_
         auto* st = static_cast<zip_stat_t*>(data);
         zip_stat_init(st);
         st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
-        st->size = s->packed->size;
-        st->comp_size = s->packed->deflated.size();
+        st->size = s->packed->file.size;
+        st->comp_size = s->packed->file.deflated.size();
         st->comp_method = ZIP_CM_DEFLATE;
-        st->crc = zip_uint32_t(s->packed->crc);
+        st->crc = s->packed->file.crc;
         st->mtime = time_t(s->mtime);
         return sizeof(zip_stat_t);
     }
@@ -372,6 +433,66 @@ void appendXmlText(std::string& out, std::string_view s)
     flush(n);
 }
 
+namespace {
+
+// ASCII's markup characters and control characters, and the lead byte of U+FFFE and U+FFFF.
+bool asksForALook(unsigned char c)
+{
+    return c < 0x20 || c == '&' || c == '<' || c == '>' || c == 0xEF;
+}
+
+// Where the next such byte is, 16 bytes at a time: in well-formed UTF-8 they never stand
+// inside a character, so the blocks need not follow the characters.
+std::size_t nextLook(const char* p, std::size_t i, std::size_t n)
+{
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>');
+    const __m128i ef = _mm_set1_epi8(char(0xEF)), control = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)),
+                                            _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, ef)));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, control), v);
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(markup, low))))
+            return i + std::size_t(std::countr_zero(mask));
+    }
+#endif
+    while (i < n && !asksForALook(static_cast<unsigned char>(p[i])))
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+void appendWellFormedXmlText(std::string& out, std::string_view s)
+{
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::size_t run = 0;  // start of the bytes not yet copied
+    for (std::size_t i = nextLook(p, 0, n); i < n; i = nextLook(p, i, n)) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c == 0xEF) {
+            // U+FFFE and U+FFFF are no characters in XML; other characters from U+F000 pass.
+            if (i + 2 < n && static_cast<unsigned char>(p[i + 1]) == 0xBF && static_cast<unsigned char>(p[i + 2]) >= 0xBE) {
+                out.append(p + run, i - run);
+                out += kReplacement;
+                run = i + 3;
+            }
+            i += 3;
+            continue;
+        }
+        out.append(p + run, i - run);
+        if (c == '&' || c == '<' || c == '>')
+            out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+        else if (c == '\t' || c == '\n' || c == '\r')
+            out += ' ';
+        else
+            out += kReplacement;
+        run = ++i;
+    }
+    out.append(p + run, n - run);
+}
+
 std::string isoDate(std::int64_t seconds)
 {
     using namespace std::chrono;
@@ -435,22 +556,6 @@ struct Writer::Impl {
     std::deque<Packed> parts;  // stable addresses while the compressor works on them
     std::vector<TocEntry> toc;
     Compressor compressor;
-    bool partOpen = false;
-
-    void endPart()
-    {
-        parts.back().plain += kXhtmlEnd;
-        compressor.add(parts.back());
-        partOpen = false;
-    }
-
-    void startPart(const std::string& label)
-    {
-        char name[40];
-        std::snprintf(name, sizeof name, "OEBPS/text/part%04zu.xhtml", parts.size() + 1);
-        parts.push_back({name, xhtmlHead(book.language, label, "../style.css"), 0, {}, 0});
-        partOpen = true;
-    }
 };
 
 Writer::Writer(Book book) : impl_(std::make_unique<Impl>())
@@ -469,35 +574,29 @@ Writer::~Writer() = default;
 void Writer::addChapter(std::string_view heading, std::string_view body)
 {
     Impl& w = *impl_;
-    const std::string label(heading.empty() ? std::string_view(w.book.title) : heading);
-    w.startPart(label);
-    w.toc.push_back({label, w.parts.back().name.substr(6)});
-    if (!heading.empty()) {
-        w.parts.back().plain += "<h2>";
-        appendXmlText(w.parts.back().plain, heading);
-        w.parts.back().plain += "</h2>\n";
-    }
-    std::size_t at = 0;
-    bool partHasText = false;
-    while (at < body.size()) {
-        std::size_t end = body.find('\n', at);
-        if (end == std::string_view::npos)
-            end = body.size();
-        const std::string_view paragraph = withoutBlanks(body.substr(at, end - at));
-        at = end + 1;
-        if (paragraph.empty())
-            continue;
-        if (partHasText && w.parts.back().plain.size() >= kPartBytes) {
-            w.endPart();
-            w.startPart(label);
-        }
-        std::string& x = w.parts.back().plain;
-        x += isSceneBreak(paragraph) ? "<p class=\"scene\">" : "<p>";
-        appendXmlText(x, paragraph);
-        x += "</p>\n";
-        partHasText = true;
-    }
-    w.endPart();
+    const std::string label = labelOf(w.book, heading);
+    w.toc.push_back({label, partName(w.parts.size() + 1).substr(6)});
+    layOut(w.book, label, heading, body, Utf8::Unchecked, [&w](std::string text) {
+        w.parts.push_back({partName(w.parts.size() + 1), std::move(text), {}});
+        w.compressor.add(w.parts.back());
+    });
+}
+
+void Writer::addChapter(ReadyChapter chapter)
+{
+    Impl& w = *impl_;
+    w.toc.push_back({std::move(chapter.label), partName(w.parts.size() + 1).substr(6)});
+    for (PackedFile& file : chapter.files)
+        w.parts.push_back({partName(w.parts.size() + 1), {}, std::move(file)});
+}
+
+ReadyChapter prepareChapter(const Book& book, std::string_view heading, std::string_view body, Utf8 bodyBytes)
+{
+    ReadyChapter chapter;
+    chapter.label = labelOf(book, heading);
+    layOut(book, chapter.label, heading, body, bodyBytes,
+           [&](const std::string& text) { chapter.files.push_back(pack(text, chapter.label)); });
+    return chapter;
 }
 
 std::string Writer::finish()
@@ -566,7 +665,7 @@ std::string Writer::finish()
                                std::pair{"OEBPS/nav.xhtml", std::move(nav)},
                                std::pair{"OEBPS/toc.ncx", std::move(ncx)},
                                std::pair{"OEBPS/style.css", std::string(kStyle)}}) {
-        front.push_back({name, text, 0, {}, 0});
+        front.push_back({name, text, {}});
         deflateOne(front.back());
     }
     w.compressor.finish();

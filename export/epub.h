@@ -42,6 +42,26 @@ struct Error : std::runtime_error {
 // Throws Error when the archive cannot be made.
 std::string write(Book book);
 
+// One of a book's files, compressed.
+struct PackedFile {
+    std::string deflated;  // a raw deflate stream
+    std::uint32_t crc = 0;  // of the text
+    std::size_t size = 0;  // of the text
+};
+
+// What is known of a text's bytes: a decoder's output is well-formed UTF-8, and its escaping
+// need only look at the few bytes XML treats apart.
+enum class Utf8 : bool { Unchecked, WellFormed };
+
+// A chapter laid out and compressed ahead, as Writer::addChapter would, on any thread: a
+// caller spreads a book's chapters over the cores and adds them in their order.
+struct ReadyChapter {
+    std::string label;  // its entry in the tables of contents
+    std::vector<PackedFile> files;  // its XHTML files, in order
+};
+ReadyChapter prepareChapter(const Book& book, std::string_view heading, std::string_view body,
+                            Utf8 bodyBytes = Utf8::Unchecked);
+
 // The same book chapter by chapter: each is laid out as it comes, and its files compressed on
 // the other cores meanwhile, so a caller need not hold a whole novel's paragraphs at once.
 class Writer {
@@ -52,6 +72,7 @@ public:
     Writer& operator=(const Writer&) = delete;
 
     void addChapter(std::string_view heading, std::string_view body);  // as Chapter's fields
+    void addChapter(ReadyChapter chapter);  // prepared for this book
     std::string finish();  // the bytes of the file, as write() gives them; once
 
 private:
@@ -66,6 +87,9 @@ std::string identifierFor(std::string_view bytes);
 // and what XML 1.0 forbids (other control characters, U+FFFE, U+FFFF, bytes that are no
 // UTF-8) as U+FFFD.
 void appendXmlText(std::string& out, std::string_view utf8);
+
+// As appendXmlText, for well-formed UTF-8 (anything else gives an unspecified result).
+void appendWellFormedXmlText(std::string& out, std::string_view utf8);
 
 // "2026-12-14T16:51:56Z"
 std::string isoDate(std::int64_t seconds);

@@ -138,4 +138,28 @@ TEST(Chapters, GeneratedNovelListsExactlyItsChapters)
     }
 }
 
+// A long text's lines are looked at in pieces of about 1 MB, on all cores: the same lines,
+// shapes and chapters as in one pass, which a pattern (asked from one thread) still gets.
+TEST(Chapters, ALongTextInPiecesReadsAsInOnePass)
+{
+    const bench::ChapterNovel novel = bench::generateChapterNovel(300, 40000);
+    const std::string& text = novel.text;
+    const quill::ChapterMap pieces = quill::findChapters(text, Encoding::Utf8);
+    const quill::ChapterMap whole =
+        quill::findChapters(text, Encoding::Utf8, [](std::string_view) { return false; });
+    ASSERT_EQ(pieces.lines.size(), whole.lines.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.lines.size(); ++i)
+        differing += pieces.lines[i].shape != whole.lines[i].shape;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(headingLines(pieces), novel.headingLines);
+    ASSERT_EQ(pieces.chapters.size(), novel.headings.size());
+    for (std::size_t k = 0; k < pieces.chapters.size(); ++k) {
+        const quill::ChapterStart& c = pieces.chapters[k];
+        EXPECT_EQ(c.heading, novel.headings[k]);
+        EXPECT_GE(c.heading.data(), text.data() + c.begin);
+        EXPECT_LE(c.heading.data() + c.heading.size(), text.data() + c.bodyBegin);
+    }
+}
+
 }  // namespace

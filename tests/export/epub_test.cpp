@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 TEST(XmlText, EscapesAndReplacesWhatXmlForbids)
@@ -26,6 +28,39 @@ TEST(XmlText, EscapesAndReplacesWhatXmlForbids)
         epub::appendXmlText(out, in);
         EXPECT_EQ(out, "x" + expected) << in;
     }
+}
+
+// The fast escaping of decoded text reads 16 bytes at a time: each byte that needs a look, at
+// every offset around a block's edge, among Hangul and other well-formed characters.
+TEST(XmlText, WellFormedTextEscapesAsAnyText)
+{
+    const std::string specials[] = {"&", "<", ">", "\t", "\r", "\n", std::string(1, '\0'), "\x1F", "\x7F",
+                                    "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xEF\xBF\xBD", "\xEF\xBC\x81",
+                                    "\xC2\x85", "\xF0\x9F\x98\x80", "\xE2\x97\x86"};
+    const std::string fillers[] = {"가", "a", "\xC2\xA0", "\xF0\x9F\x98\x80"};
+    for (const std::string& special : specials) {
+        for (const std::string& filler : fillers) {
+            for (std::size_t before = 0; before < 40; ++before) {
+                std::string in;
+                for (std::size_t k = 0; k < before; ++k)
+                    in += filler;
+                in += special;
+                for (std::size_t k = 0; k < before % 7; ++k)
+                    in += filler;
+                std::string slow = "x", fast = "x";
+                epub::appendXmlText(slow, in);
+                epub::appendWellFormedXmlText(fast, in);
+                ASSERT_EQ(fast, slow) << special << " after " << before << " of " << filler;
+            }
+        }
+    }
+    std::string many;
+    for (int k = 0; k < 300; ++k)
+        many += specials[std::size_t(k) % std::size(specials)] + std::string(std::size_t(k % 20), 'b') + "봄";
+    std::string slow, fast;
+    epub::appendXmlText(slow, many);
+    epub::appendWellFormedXmlText(fast, many);
+    EXPECT_EQ(fast, slow);
 }
 
 TEST(Epub, LongChaptersAreCutAtParagraphEnds)
@@ -66,6 +101,41 @@ TEST(Epub, LongChaptersAreCutAtParagraphEnds)
     EXPECT_NE(nav.find("<a href=\"text/part0001.xhtml\">긴 책</a>"), std::string::npos) << nav;
     EXPECT_NE(nav.find("<a href=\"text/part0002.xhtml\">1화</a>"), std::string::npos);
     EXPECT_EQ(nav.find("part0003.xhtml"), std::string::npos);
+}
+
+// Chapters prepared on other threads, in any order, and added in theirs give the book the
+// writer makes from the chapters themselves, byte for byte; decoded text may say it is
+// well-formed.
+TEST(Epub, PreparedChaptersMakeTheSameBook)
+{
+    epub::Book book;
+    book.title = "같은 책";
+    book.author = "작가";
+    book.identifier = epub::identifierFor("같은 책");
+    book.modified = 1797263516;
+    std::string longBody;
+    for (int k = 0; longBody.size() < 3 * epub::kPartBytes; ++k)
+        longBody += "문단 " + std::to_string(k) + " <봄> & 여름\n";
+    book.chapters = {{"", "머리말\n"}, {"1화", "가.\n\n* * *\n나.\n"}, {"2화 <끝>", longBody}, {"3화", ""}};
+
+    epub::Book plain = book;
+    plain.chapters.clear();
+    std::vector<epub::ReadyChapter> ready(book.chapters.size());
+    {
+        std::vector<std::thread> threads;
+        for (std::size_t k = book.chapters.size(); k-- > 0;) {
+            threads.emplace_back([&, k] {
+                ready[k] = epub::prepareChapter(plain, book.chapters[k].heading, book.chapters[k].body,
+                                                k % 2 ? epub::Utf8::WellFormed : epub::Utf8::Unchecked);
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+    }
+    epub::Writer writer(plain);
+    for (epub::ReadyChapter& chapter : ready)
+        writer.addChapter(std::move(chapter));
+    EXPECT_EQ(writer.finish(), epub::write(book));
 }
 
 TEST(Epub, IdentifierAndDate)
