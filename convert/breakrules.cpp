@@ -71,6 +71,12 @@ const LineRule kLineRules[] = {
     {{R::SentenceThenOpening, "sentence-then-opening",
       "A line that ends a sentence before one that opens a quotation or bracket ends a paragraph.", 0.95f},
      On::Words, Join::Paragraph, [](const BreakEvidence& e, const WrapStyle&) { return e.endsMark && e.opensMark; }},
+    {{R::CommaThenOpening, "comma-then-opening",
+      "A flush word wrap shows a paragraph's end only by a short line, weak evidence where the next word is long: a clause ending in a comma before an opening quote or bracket introduces a quotation that stands alone, as the rules decide.", 0.95f},
+     On::Words, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) {
+         return !s.indents && !s.blankLineParagraphs && !s.doubleSpaced && e.endsComma && e.opensMark;
+     }},
     {{R::WordWrap, "word-wrap", "A full line of a word wrap goes on with the next word, one blank between.", 0.99f},
      On::Words, Join::Space, [](const BreakEvidence&, const WrapStyle&) { return true; }},
     {{R::CharFits, "char-fits", "The next character would have fitted on this line: the writer ended it here.", 0.99f},
