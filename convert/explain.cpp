@@ -127,7 +127,8 @@ public:
             }
             t += std::to_string(u.atWidth) + " lines end at " + std::to_string(u.width) + ", " + std::to_string(u.near)
                  + " near it, " + std::to_string(u.over) + " past it; " + number(u.cutShare * 100, 0)
-                 + "% of the near ones end at it or up to two short" + (u.taken ? " (taken).\n" : " (not taken).\n");
+                 + "% of the near ones end at it or up to " + (u.unit == WidthUnit::Chars ? "one" : "two")
+                 + " short" + (u.taken ? " (taken).\n" : " (not taken).\n");
         }
         if (s.kind != WrapKind::None) {
             t += "  Paragraph starts (lines after a clearly short one): " + std::to_string(f.paragraphStarts) + ", "

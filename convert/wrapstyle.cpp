@@ -87,7 +87,20 @@ struct Estimate {
     std::size_t over = 0;
 };
 
-Estimate estimate(const std::vector<std::size_t>& lengths)
+// Lines that end this many units short of the width, or fewer, show a cut: a two-unit
+// character that did not fit and a dropped blank; in characters only the blank.
+std::size_t cutEdge(WidthUnit unit)
+{
+    return unit == WidthUnit::Chars ? 1 : 2;
+}
+
+// The share of near lines at a cut's edge that makes a cut.
+double cutShareFor(WidthUnit unit)
+{
+    return unit == WidthUnit::Chars ? kTuning.cutShareChars : kTuning.cutShare;
+}
+
+Estimate estimate(const std::vector<std::size_t>& lengths, std::size_t edgeUnits)
 {
     Estimate e;
     std::array<std::size_t, kMaxWidth + 2> count{};
@@ -110,9 +123,9 @@ Estimate estimate(const std::vector<std::size_t>& lengths)
     std::size_t near = 0;
     for (std::size_t w = from; w <= e.width; ++w)
         near += count[w];
-    // A cut that never splits a character, or that dropped the blank it fell on, ends a line
-    // up to two short of the width.
-    const std::size_t edge = count[e.width] + count[e.width - 1] + count[e.width - 2];
+    std::size_t edge = 0;
+    for (std::size_t w = e.width - edgeUnits; w <= e.width; ++w)
+        edge += count[w];
     e.over = over;
     e.atWidth = count[e.width];
     e.near = near;
@@ -154,11 +167,16 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
         lengths.reserve(text.size());
         for (const lines::Line& l : text)
             lengths.push_back(lines::length(l.text, unit, encoding));
-        const Estimate e = estimate(lengths);
+        const Estimate e = estimate(lengths, cutEdge(unit));
         const bool wrapped = e.wrapped && e.over * kTuning.overOneInForUnit <= text.size() + kTuning.overOneInForUnit;
         f.units.push_back({unit, e.width, e.atWidth, e.near, e.over, e.cutShare, false});
-        const bool sharper = e.cutShare >= kTuning.cutShare ? e.cutShare > best.cutShare + kTuning.sharperUnit
-                                                             : e.near > best.near + text.size() * kTuning.sharperUnit;
+        // A word wrap in the right unit ends many lines at the width itself; in a wrong one
+        // the lengths smear and hardly any do.
+        const auto atShare = [](const Estimate& x) { return x.near ? double(x.atWidth) / double(x.near) : 0; };
+        const bool sharper = e.cutShare >= cutShareFor(unit)
+                                 ? e.cutShare > best.cutShare + kTuning.sharperUnit
+                                 : e.near > best.near + text.size() * kTuning.sharperUnit
+                                       || atShare(e) > atShare(best) + kTuning.sharperUnit;
         if (wrapped && (!best.wrapped || sharper)) {
             best = e;
             style.unit = unit;
@@ -172,13 +190,13 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
         return style;
     }
     style.width = best.width;
-    style.kind = best.cutShare >= kTuning.cutShare ? WrapKind::Cut : WrapKind::Words;
+    style.kind = best.cutShare >= cutShareFor(style.unit) ? WrapKind::Cut : WrapKind::Words;
     if (style.kind == WrapKind::Words) {
         // A blank kept at the wrap is no part of the width the words had to fit.
         std::vector<std::size_t> lengths;
         for (const lines::Line& l : text)
             lengths.push_back(lines::length(l.text.substr(0, l.text.size() - l.trailBytes), style.unit, encoding));
-        style.width = estimate(lengths).width;
+        style.width = estimate(lengths, cutEdge(style.unit)).width;
         if (style.width == 0) {
             f.whyRules = "no width left once the blanks kept at line ends are left out";
             return WrapStyle{};

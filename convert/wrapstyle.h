@@ -34,7 +34,7 @@ struct WrapFigures {
         std::size_t atWidth = 0;  // lines of exactly that length
         std::size_t near = 0;     // lines from the near share of the width up to it
         std::size_t over = 0;     // lines longer
-        double cutShare = 0;      // of the near ones, those at the width or up to two short
+        double cutShare = 0;      // of the near ones, those at the width or up to two short (one in characters)
         bool taken = false;
     };
     std::vector<Unit> units;        // each unit tried, in order

@@ -167,6 +167,34 @@ TEST(SmartJoining, EachWrapStyleOfTheStory)
     }
 }
 
+// Forums wrap at 35 or 40 characters. A word wrap in characters ends a quarter of its lines at
+// the width and most of the rest one or two short, as a cut would; in display columns its
+// lengths smear. Lines at the width itself tell the unit, and lines one short at most a cut.
+TEST(SmartJoining, WidthsInCharactersAreFoundAndToldFromCuts)
+{
+    const std::vector<std::string> truth = joinbench::paragraphs(story());
+    for (std::size_t width : {35, 40}) {
+        for (wrapgen::Kind kind : {wrapgen::Kind::Words, wrapgen::Kind::CutKeep, wrapgen::Kind::CutDrop}) {
+            for (wrapgen::Indent indent : {wrapgen::Indent::None, wrapgen::Indent::Two}) {
+                wrapgen::Wrap w;
+                w.kind = kind;
+                w.unit = wrapgen::Unit::Chars;
+                w.width = width;
+                w.indent = indent;
+                const std::string utf8 = wrapgen::wrapText(truth, w);
+                for (const auto& [file, encoding] : {std::pair{utf8, Encoding::Utf8},
+                                                     std::pair{wrapgen::toCp949(utf8), Encoding::Cp949}}) {
+                    const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding);
+                    const std::string name = w.name() + (encoding == Encoding::Utf8 ? " UTF-8" : " cp949");
+                    EXPECT_EQ(s.unit, quill::WidthUnit::Chars) << name;
+                    EXPECT_EQ(s.width, width) << name;
+                    EXPECT_EQ(s.kind, kind == wrapgen::Kind::Words ? quill::WrapKind::Words : quill::WrapKind::Cut) << name;
+                }
+            }
+        }
+    }
+}
+
 // A paragraph that starts with one blank, or a full-width one, after a full line looks like
 // a blank kept at a cut; files whose cuts dropped their blanks must not read so.
 TEST(SmartJoining, OneBlankAndFullWidthIndentsAreNoBlanksAtCuts)
