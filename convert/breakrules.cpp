@@ -21,7 +21,7 @@ struct LineRule {
 // would have taken the blank.
 bool keptBlankAtCut(const BreakEvidence& e, const WrapStyle& s)
 {
-    return s.kind == WrapKind::Cut && s.cutKeepsBlanks && e.lengthBefore == s.width && e.oneAsciiBlankAfter
+    return s.kind == WrapKind::Cut && s.cutKeepsBlanks && e.lengthBefore >= s.width && e.oneAsciiBlankAfter
            && !e.blankBefore;
 }
 
@@ -41,7 +41,7 @@ const LineRule kLineRules[] = {
      [](const BreakEvidence& e, const WrapStyle& s) { return e.blankLines > 0 && !(s.doubleSpaced && e.blankLines == 1); }},
     {{R::OverWidth, "over-width", "A line longer than the width was never wrapped: a title, a centred name.", 0.9f},
      On::All, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore > s.width || e.lengthAfter > s.width; }},
+     [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore > s.width + s.band || e.lengthAfter > s.width + s.band; }},
     {{R::Structure, "structure",
       "A heading (\"제3장\", \"12화\", a bare number), a scene break, an underline or a list item stands alone.", 0.9f},
      On::All, Join::Paragraph,

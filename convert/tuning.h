@@ -38,6 +38,13 @@ struct Tuning {
     // In characters, where only the blank makes a cut's edge, cuts end 83 to 96 in a hundred
     // near lines at it and word wraps 34 to 53 on the texts tuned on: the middle of the gap.
     double cutShareChars = 0.65;
+    // A band: lines that end up to this many units below the width, where a tool that
+    // counted some characters differently cut. It is a cut that kept its blanks when this
+    // share of the lines in it end with a blank: 24 to 33 in a hundred for such cuts of the
+    // texts tuned on, 71 for a word wrap that kept its blanks.
+    std::size_t bandUnits = 6;
+    std::size_t bandTrailingMinPercent = 15;
+    std::size_t bandTrailingMaxPercent = 50;
     // Double spacing: this share of text lines followed by one or two blank lines.
     std::size_t doubleSpacedPercent = 80;
     // Paragraphs parted by blank lines alone: this share of text lines followed by one (a

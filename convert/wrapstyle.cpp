@@ -192,6 +192,32 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
     style.width = best.width;
     style.kind = best.cutShare >= cutShareFor(style.unit) ? WrapKind::Cut : WrapKind::Words;
     if (style.kind == WrapKind::Words) {
+        // A word wrap leaves a blank at the end of no line or of nearly every one; a cut keeps
+        // the blank it fell on, at the end of some. Where some lines of a band below the width
+        // end with one, the tool cut anywhere in the band: every line in it is full.
+        std::array<std::size_t, kMaxWidth + 2> inBand{};
+        std::size_t band = 0;
+        std::size_t trailing = 0;
+        for (const lines::Line& l : text) {
+            const std::size_t len = lines::length(l.text, style.unit, encoding);
+            if (len <= style.width && len + kTuning.bandUnits >= style.width) {
+                ++inBand[style.width - len];
+                ++band;
+                trailing += l.trailBytes > 0;
+            }
+        }
+        if (band > 0 && trailing * 100 >= band * kTuning.bandTrailingMinPercent
+            && trailing * 100 <= band * kTuning.bandTrailingMaxPercent) {
+            // The band reaches down as far as lines end in it about as often as at the width.
+            std::size_t low = 0;
+            while (low < kTuning.bandUnits && inBand[low + 1] * 2 >= inBand[0])
+                ++low;
+            style.kind = WrapKind::Cut;
+            style.band = low;
+            style.width -= low;
+        }
+    }
+    if (style.kind == WrapKind::Words) {
         // A blank kept at the wrap is no part of the width the words had to fit.
         std::vector<std::size_t> lengths;
         for (const lines::Line& l : text)

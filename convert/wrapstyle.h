@@ -15,7 +15,8 @@ enum class WidthUnit { Bytes, Columns, Chars };
 struct WrapStyle {
     WrapKind kind = WrapKind::None;  // None: no clear width, the rules decide
     WidthUnit unit = WidthUnit::Bytes;
-    std::size_t width = 0;
+    std::size_t width = 0;       // a cut in a band: its lowest end, each line in it full
+    std::size_t band = 0;        // how far the band reaches above the width
     bool cutKeepsBlanks = true;  // a cut kept the blank it fell on
     bool indents = false;        // paragraphs start indented
     bool mixedIndents = false;   // more than one indent width: dialogue and narration differ

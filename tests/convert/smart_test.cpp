@@ -195,6 +195,33 @@ TEST(SmartJoining, WidthsInCharactersAreFoundAndToldFromCuts)
     }
 }
 
+// A tool that counted some characters differently cut anywhere from 77 to 80 bytes, keeping
+// the blank it fell on. Every line in that band is full: a line of 77 goes on. A word wrap
+// that kept its blanks at every line end is no such cut.
+TEST(SmartJoining, ACutInABandOfWidths)
+{
+    const std::vector<std::string> truth = joinbench::paragraphs(story());
+    wrapgen::Wrap w;
+    w.kind = wrapgen::Kind::CutKeep;
+    w.width = 80;
+    w.jitter = 3;
+    w.indent = wrapgen::Indent::Two;
+    const std::string utf8 = wrapgen::wrapText(truth, w);
+    for (const auto& [file, encoding] : {std::pair{utf8, Encoding::Utf8}, std::pair{wrapgen::toCp949(utf8), Encoding::Cp949}}) {
+        const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding);
+        EXPECT_EQ(s.kind, quill::WrapKind::Cut);
+        EXPECT_TRUE(s.cutKeepsBlanks);
+        EXPECT_LE(s.width, 77u);  // 76 where a two-byte character did not fit at 77
+        EXPECT_EQ(s.width + s.band, 80u);
+        const std::string result = smart(file, nullptr, {}, encoding).result;
+        EXPECT_EQ(joinbench::exactParagraphs(truth, encoding == Encoding::Utf8 ? result : wrapgen::toUtf8(result)), 88);
+    }
+    w.kind = wrapgen::Kind::WordsTrailing;
+    const quill::WrapStyle words = quill::estimateWrapStyle(wrapgen::wrapText(truth, w), Encoding::Utf8);
+    EXPECT_EQ(words.kind, quill::WrapKind::Words);
+    EXPECT_EQ(words.band, 0u);
+}
+
 // A paragraph that starts with one blank, or a full-width one, after a full line looks like
 // a blank kept at a cut; files whose cuts dropped their blanks must not read so.
 TEST(SmartJoining, OneBlankAndFullWidthIndentsAreNoBlanksAtCuts)
