@@ -173,7 +173,7 @@ struct Floor {
 
 const Floor kFloors[] = {
     {corpus::Half::Development, 0.44, 0.84, 2},
-    {corpus::Half::HeldOut, 0.59, 0.84, 12},
+    {corpus::Half::HeldOut, 0.59, 0.86, 12},
 };
 
 TEST(JoiningCorpus, FloorsByHalfAndNothingButBlanksChange)
