@@ -45,6 +45,10 @@ struct Tuning {
     std::size_t bandUnits = 6;
     std::size_t bandTrailingMinPercent = 15;
     std::size_t bandTrailingMaxPercent = 50;
+    // It is a cut that dropped its blanks when this share of the lines after those of the band
+    // start with the end of a word: 20 to 32 in a hundred for such cuts of the texts tuned on,
+    // at most 5 for their word wraps.
+    std::size_t bandWordEndPercent = 10;
     // Double spacing: this share of text lines followed by one or two blank lines.
     std::size_t doubleSpacedPercent = 80;
     // Paragraphs parted by blank lines alone: this share of text lines followed by one (a

@@ -100,6 +100,22 @@ double cutShareFor(WidthUnit unit)
     return unit == WidthUnit::Chars ? kTuning.cutShareChars : kTuning.cutShare;
 }
 
+// A line that starts with a particle or ending standing alone ("다.", "을 "), or with
+// punctuation that closes what stands before it: the rest of a word a cut split.
+bool startsWithWordEnd(const lines::Line& line, Encoding encoding, const Punctuation& marks)
+{
+    const std::string_view t = line.text;
+    if (line.leadBytes > 0 || t.empty())
+        return false;
+    for (std::string_view c : marks.startsClosing)
+        if (t.starts_with(c))
+            return true;
+    std::size_t end = 0;
+    while (end < t.size() && isWordChar(t.substr(end), encoding))
+        end += charLength(t, end, encoding);
+    return end > 0 && isParticle(t.substr(0, end), encoding);
+}
+
 Estimate estimate(const std::vector<std::size_t>& lengths, std::size_t edgeUnits)
 {
     Estimate e;
@@ -192,22 +208,29 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
     style.width = best.width;
     style.kind = best.cutShare >= cutShareFor(style.unit) ? WrapKind::Cut : WrapKind::Words;
     if (style.kind == WrapKind::Words) {
-        // A word wrap leaves a blank at the end of no line or of nearly every one; a cut keeps
-        // the blank it fell on, at the end of some. Where some lines of a band below the width
-        // end with one, the tool cut anywhere in the band: every line in it is full.
+        // A word wrap leaves a blank at the end of no line or of nearly every one, and starts
+        // no line with a particle or with punctuation that closes what stands before it. A cut
+        // keeps the blank it fell on at the end of some lines, or drops it and starts some with
+        // the end of a word. Where lines in a band below the width show either, the tool cut
+        // anywhere in the band: every line in it is full.
+        const Punctuation marks = punctuation(encoding);
         std::array<std::size_t, kMaxWidth + 2> inBand{};
         std::size_t band = 0;
         std::size_t trailing = 0;
-        for (const lines::Line& l : text) {
-            const std::size_t len = lines::length(l.text, style.unit, encoding);
+        std::size_t fragments = 0;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            const std::size_t len = lines::length(text[i].text, style.unit, encoding);
             if (len <= style.width && len + kTuning.bandUnits >= style.width) {
                 ++inBand[style.width - len];
                 ++band;
-                trailing += l.trailBytes > 0;
+                trailing += text[i].trailBytes > 0;
+                fragments += startsWithWordEnd(text[i + 1], encoding, marks);
             }
         }
-        if (band > 0 && trailing * 100 >= band * kTuning.bandTrailingMinPercent
-            && trailing * 100 <= band * kTuning.bandTrailingMaxPercent) {
+        const bool keptBlanks = trailing * 100 >= band * kTuning.bandTrailingMinPercent
+                                && trailing * 100 <= band * kTuning.bandTrailingMaxPercent;
+        const bool droppedBlanks = fragments * 100 >= band * kTuning.bandWordEndPercent;
+        if (band > 0 && (keptBlanks || droppedBlanks)) {
             // The band reaches down as far as lines end in it about as often as at the width.
             std::size_t low = 0;
             while (low < kTuning.bandUnits && inBand[low + 1] * 2 >= inBand[0])

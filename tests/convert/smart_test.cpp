@@ -195,31 +195,45 @@ TEST(SmartJoining, WidthsInCharactersAreFoundAndToldFromCuts)
     }
 }
 
-// A tool that counted some characters differently cut anywhere from 77 to 80 bytes, keeping
-// the blank it fell on. Every line in that band is full: a line of 77 goes on. A word wrap
-// that kept its blanks at every line end is no such cut.
+// A tool that counted some characters differently cut anywhere in a band of widths, keeping
+// the blank it fell on or dropping it. Every line in the band is full: a line at its low end
+// goes on. Word wraps, with or without a blank at each line end, are no such cut.
 TEST(SmartJoining, ACutInABandOfWidths)
 {
     const std::vector<std::string> truth = joinbench::paragraphs(story());
-    wrapgen::Wrap w;
-    w.kind = wrapgen::Kind::CutKeep;
-    w.width = 80;
-    w.jitter = 3;
-    w.indent = wrapgen::Indent::Two;
-    const std::string utf8 = wrapgen::wrapText(truth, w);
-    for (const auto& [file, encoding] : {std::pair{utf8, Encoding::Utf8}, std::pair{wrapgen::toCp949(utf8), Encoding::Cp949}}) {
-        const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding);
-        EXPECT_EQ(s.kind, quill::WrapKind::Cut);
-        EXPECT_TRUE(s.cutKeepsBlanks);
-        EXPECT_LE(s.width, 77u);  // 76 where a two-byte character did not fit at 77
-        EXPECT_EQ(s.width + s.band, 80u);
-        const std::string result = smart(file, nullptr, {}, encoding).result;
-        EXPECT_EQ(joinbench::exactParagraphs(truth, encoding == Encoding::Utf8 ? result : wrapgen::toUtf8(result)), 88);
+    struct Case {
+        wrapgen::Kind kind;
+        std::size_t width, jitter;
+        int atLeast;  // paragraphs exact without a dictionary
+    };
+    for (const Case& c : {Case{wrapgen::Kind::CutKeep, 80, 3, 88}, Case{wrapgen::Kind::CutDrop, 73, 5, 70}}) {
+        wrapgen::Wrap w;
+        w.kind = c.kind;
+        w.width = c.width;
+        w.jitter = c.jitter;
+        w.indent = wrapgen::Indent::Two;
+        const std::string utf8 = wrapgen::wrapText(truth, w);
+        for (const auto& [file, encoding] : {std::pair{utf8, Encoding::Utf8}, std::pair{wrapgen::toCp949(utf8), Encoding::Cp949}}) {
+            const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding);
+            EXPECT_EQ(s.kind, quill::WrapKind::Cut) << w.name();
+            EXPECT_EQ(s.cutKeepsBlanks, c.kind == wrapgen::Kind::CutKeep) << w.name();
+            EXPECT_LE(s.width, c.width - c.jitter) << w.name();  // one lower where a two-byte character did not fit
+            EXPECT_EQ(s.width + s.band, c.width) << w.name();
+            const std::string result = smart(file, nullptr, {}, encoding).result;
+            EXPECT_GE(joinbench::exactParagraphs(truth, encoding == Encoding::Utf8 ? result : wrapgen::toUtf8(result)), c.atLeast)
+                << w.name();
+        }
     }
-    w.kind = wrapgen::Kind::WordsTrailing;
-    const quill::WrapStyle words = quill::estimateWrapStyle(wrapgen::wrapText(truth, w), Encoding::Utf8);
-    EXPECT_EQ(words.kind, quill::WrapKind::Words);
-    EXPECT_EQ(words.band, 0u);
+    for (wrapgen::Kind kind : {wrapgen::Kind::Words, wrapgen::Kind::WordsTrailing}) {
+        for (std::size_t width : {60, 72, 80}) {
+            wrapgen::Wrap w;
+            w.kind = kind;
+            w.width = width;
+            const quill::WrapStyle words = quill::estimateWrapStyle(wrapgen::wrapText(truth, w), Encoding::Utf8);
+            EXPECT_EQ(words.kind, quill::WrapKind::Words) << w.name();
+            EXPECT_EQ(words.band, 0u) << w.name();
+        }
+    }
 }
 
 // A paragraph that starts with one blank, or a full-width one, after a full line looks like
