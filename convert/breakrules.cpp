@@ -21,7 +21,7 @@ struct LineRule {
 // would have taken the blank.
 bool keptBlankAtCut(const BreakEvidence& e, const WrapStyle& s)
 {
-    return s.kind == WrapKind::Cut && s.cutKeepsBlanks && e.lengthBefore == s.width && e.oneAsciiBlankAfter
+    return s.kind == WrapKind::Cut && s.cutKeepsBlanks && e.lengthBefore >= s.width && e.oneAsciiBlankAfter
            && !e.blankBefore;
 }
 
@@ -41,7 +41,7 @@ const LineRule kLineRules[] = {
      [](const BreakEvidence& e, const WrapStyle& s) { return e.blankLines > 0 && !(s.doubleSpaced && e.blankLines == 1); }},
     {{R::OverWidth, "over-width", "A line longer than the width was never wrapped: a title, a centred name.", 0.9f},
      On::All, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore > s.width || e.lengthAfter > s.width; }},
+     [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore > s.width + s.band || e.lengthAfter > s.width + s.band; }},
     {{R::Structure, "structure",
       "A heading (\"제3장\", \"12화\", a bare number), a scene break, an underline or a list item stands alone.", 0.9f},
      On::All, Join::Paragraph,
@@ -71,6 +71,12 @@ const LineRule kLineRules[] = {
     {{R::SentenceThenOpening, "sentence-then-opening",
       "A line that ends a sentence before one that opens a quotation or bracket ends a paragraph.", 0.95f},
      On::Words, Join::Paragraph, [](const BreakEvidence& e, const WrapStyle&) { return e.endsMark && e.opensMark; }},
+    {{R::CommaThenOpening, "comma-then-opening",
+      "A flush word wrap shows a paragraph's end only by a short line, weak evidence where the next word is long: a clause ending in a comma before an opening quote or bracket introduces a quotation that stands alone, as the rules decide.", 0.95f},
+     On::Words, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) {
+         return !s.indents && !s.blankLineParagraphs && !s.doubleSpaced && e.endsComma && e.opensMark;
+     }},
     {{R::WordWrap, "word-wrap", "A full line of a word wrap goes on with the next word, one blank between.", 0.99f},
      On::Words, Join::Space, [](const BreakEvidence&, const WrapStyle&) { return true; }},
     {{R::CharFits, "char-fits", "The next character would have fitted on this line: the writer ended it here.", 0.99f},

@@ -21,7 +21,7 @@ enum class Join { Paragraph, Space, Glue };
 enum class RuleId : std::uint8_t {
     // Line level, in the order they are tried.
     BlankLine, OverWidth, Structure, KeptBlankAtCut, Indent, QuoteThenFlush,
-    NoBlankLine, WordFits, SentenceThenOpening, WordWrap,
+    NoBlankLine, WordFits, SentenceThenOpening, CommaThenOpening, WordWrap,
     CharFits, SentenceWithoutBlank, CutKept,
     CharAndBlankFit, ClosingAfterShortLine, ShortLineEndsSentence, ShortByBlank, BlankAtCutEdge,
     DialogueEnds, WordLevel,
@@ -56,6 +56,7 @@ struct BreakEvidence {
     bool opensMark = false;        // b's text starts with one of the line-start set
     bool endsSentence = false;     // a ends with . ? ! … or a closing quote
     bool endsClosingQuote = false;
+    bool endsComma = false;        // a ends with a comma: a clause that may introduce a quotation
     bool startsClosing = false;    // b starts with punctuation that closes what stands before it
     bool dialogue = false;         // the paragraph a ends opened with a quote
     bool structureBefore = false;  // a, shorter than the width, is a heading, scene break,

@@ -91,6 +91,7 @@ public:
             row("encoding", encoding_ == Encoding::Utf8 ? "utf-8" : "cp949");
             row("unit", unitName(s.unit));
             row("width", std::to_string(s.width));
+            row("band", std::to_string(s.band));
             row("indents", s.indents ? std::to_string(s.indentWidth) : "0");
             row("mixed-indents", s.mixedIndents ? "1" : "0");
             row("wide-indents", s.wideIndents ? "1" : "0");
@@ -116,7 +117,8 @@ public:
         } else {
             t += s.kind == WrapKind::Words ? "a word wrap" : s.cutKeepsBlanks ? "a cut that kept every byte"
                                                                               : "a cut that dropped the blank it fell on";
-            t += " at " + std::to_string(s.width) + " " + std::string(unitName(s.unit)) + ".\n";
+            t += " at " + std::to_string(s.width) + (s.band ? " to " + std::to_string(s.width + s.band) : "") + " "
+                 + std::string(unitName(s.unit)) + (s.band ? ", every line in that band full" : "") + ".\n";
         }
         t += "  " + std::to_string(f.textLines) + " text lines read.\n";
         for (const WrapFigures::Unit& u : f.units) {
@@ -127,7 +129,8 @@ public:
             }
             t += std::to_string(u.atWidth) + " lines end at " + std::to_string(u.width) + ", " + std::to_string(u.near)
                  + " near it, " + std::to_string(u.over) + " past it; " + number(u.cutShare * 100, 0)
-                 + "% of the near ones end at it or up to two short" + (u.taken ? " (taken).\n" : " (not taken).\n");
+                 + "% of the near ones end at it or up to " + (u.unit == WidthUnit::Chars ? "one" : "two")
+                 + " short" + (u.taken ? " (taken).\n" : " (not taken).\n");
         }
         if (s.kind != WrapKind::None) {
             t += "  Paragraph starts (lines after a clearly short one): " + std::to_string(f.paragraphStarts) + ", "

@@ -182,6 +182,7 @@ private:
         e.opensMark = startsWithAny(first, o_.lineStart);
         e.endsSentence = endsWithAny(ca, marks_.sentenceEnd);
         e.endsClosingQuote = endsWithAny(ca, marks_.closingQuote);
+        e.endsComma = ca.ends_with(',');
         e.startsClosing = startsWithAny(b.text, marks_.startsClosing);
         e.dialogue = dialogue_;
         e.structureBefore = !isFullLine(e.lengthBefore, st_.width) && structural(a.content());

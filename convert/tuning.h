@@ -26,13 +26,29 @@ struct Tuning {
     std::size_t nearLinesPercent = 30;
     // A unit is a hypothesis only when even fewer lines pass its width; a later one (bytes,
     // then characters) wins over columns when it is sharper by this much: as a cut, this
-    // much more of its near lines end at the width or up to two short; as a word wrap, this
-    // much more of all lines are near the width.
+    // much more of its near lines end at the width or up to two short (one in characters); as
+    // a word wrap, this much more of all lines are near the width, or of its near lines end at
+    // the width itself.
     std::size_t overOneInForUnit = 200;
     double sharperUnit = 0.1;
     // A cut, not a word wrap: of the lines near the width, this share ends at it or up to two
-    // short (a two-byte character that did not fit, a dropped blank).
+    // short (a two-byte character that did not fit, a dropped blank; in characters only the
+    // blank, so one short).
     double cutShare = 0.75;
+    // In characters, where only the blank makes a cut's edge, cuts end 83 to 96 in a hundred
+    // near lines at it and word wraps 34 to 53 on the texts tuned on: the middle of the gap.
+    double cutShareChars = 0.65;
+    // A band: lines that end up to this many units below the width, where a tool that
+    // counted some characters differently cut. It is a cut that kept its blanks when this
+    // share of the lines in it end with a blank: 24 to 33 in a hundred for such cuts of the
+    // texts tuned on, 71 for a word wrap that kept its blanks.
+    std::size_t bandUnits = 6;
+    std::size_t bandTrailingMinPercent = 15;
+    std::size_t bandTrailingMaxPercent = 50;
+    // It is a cut that dropped its blanks when this share of the lines after those of the band
+    // start with the end of a word: 20 to 32 in a hundred for such cuts of the texts tuned on,
+    // at most 5 for their word wraps.
+    std::size_t bandWordEndPercent = 10;
     // Double spacing: this share of text lines followed by one or two blank lines.
     std::size_t doubleSpacedPercent = 80;
     // Paragraphs parted by blank lines alone: this share of text lines followed by one (a

@@ -87,7 +87,36 @@ struct Estimate {
     std::size_t over = 0;
 };
 
-Estimate estimate(const std::vector<std::size_t>& lengths)
+// Lines that end this many units short of the width, or fewer, show a cut: a two-unit
+// character that did not fit and a dropped blank; in characters only the blank.
+std::size_t cutEdge(WidthUnit unit)
+{
+    return unit == WidthUnit::Chars ? 1 : 2;
+}
+
+// The share of near lines at a cut's edge that makes a cut.
+double cutShareFor(WidthUnit unit)
+{
+    return unit == WidthUnit::Chars ? kTuning.cutShareChars : kTuning.cutShare;
+}
+
+// A line that starts with a particle or ending standing alone ("다.", "을 "), or with
+// punctuation that closes what stands before it: the rest of a word a cut split.
+bool startsWithWordEnd(const lines::Line& line, Encoding encoding, const Punctuation& marks)
+{
+    const std::string_view t = line.text;
+    if (line.leadBytes > 0 || t.empty())
+        return false;
+    for (std::string_view c : marks.startsClosing)
+        if (t.starts_with(c))
+            return true;
+    std::size_t end = 0;
+    while (end < t.size() && isWordChar(t.substr(end), encoding))
+        end += charLength(t, end, encoding);
+    return end > 0 && isParticle(t.substr(0, end), encoding);
+}
+
+Estimate estimate(const std::vector<std::size_t>& lengths, std::size_t edgeUnits)
 {
     Estimate e;
     std::array<std::size_t, kMaxWidth + 2> count{};
@@ -110,9 +139,9 @@ Estimate estimate(const std::vector<std::size_t>& lengths)
     std::size_t near = 0;
     for (std::size_t w = from; w <= e.width; ++w)
         near += count[w];
-    // A cut that never splits a character, or that dropped the blank it fell on, ends a line
-    // up to two short of the width.
-    const std::size_t edge = count[e.width] + count[e.width - 1] + count[e.width - 2];
+    std::size_t edge = 0;
+    for (std::size_t w = e.width - edgeUnits; w <= e.width; ++w)
+        edge += count[w];
     e.over = over;
     e.atWidth = count[e.width];
     e.near = near;
@@ -154,11 +183,16 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
         lengths.reserve(text.size());
         for (const lines::Line& l : text)
             lengths.push_back(lines::length(l.text, unit, encoding));
-        const Estimate e = estimate(lengths);
+        const Estimate e = estimate(lengths, cutEdge(unit));
         const bool wrapped = e.wrapped && e.over * kTuning.overOneInForUnit <= text.size() + kTuning.overOneInForUnit;
         f.units.push_back({unit, e.width, e.atWidth, e.near, e.over, e.cutShare, false});
-        const bool sharper = e.cutShare >= kTuning.cutShare ? e.cutShare > best.cutShare + kTuning.sharperUnit
-                                                             : e.near > best.near + text.size() * kTuning.sharperUnit;
+        // A word wrap in the right unit ends many lines at the width itself; in a wrong one
+        // the lengths smear and hardly any do.
+        const auto atShare = [](const Estimate& x) { return x.near ? double(x.atWidth) / double(x.near) : 0; };
+        const bool sharper = e.cutShare >= cutShareFor(unit)
+                                 ? e.cutShare > best.cutShare + kTuning.sharperUnit
+                                 : e.near > best.near + text.size() * kTuning.sharperUnit
+                                       || atShare(e) > atShare(best) + kTuning.sharperUnit;
         if (wrapped && (!best.wrapped || sharper)) {
             best = e;
             style.unit = unit;
@@ -172,13 +206,46 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
         return style;
     }
     style.width = best.width;
-    style.kind = best.cutShare >= kTuning.cutShare ? WrapKind::Cut : WrapKind::Words;
+    style.kind = best.cutShare >= cutShareFor(style.unit) ? WrapKind::Cut : WrapKind::Words;
+    if (style.kind == WrapKind::Words) {
+        // A word wrap leaves a blank at the end of no line or of nearly every one, and starts
+        // no line with a particle or with punctuation that closes what stands before it. A cut
+        // keeps the blank it fell on at the end of some lines, or drops it and starts some with
+        // the end of a word. Where lines in a band below the width show either, the tool cut
+        // anywhere in the band: every line in it is full.
+        const Punctuation marks = punctuation(encoding);
+        std::array<std::size_t, kMaxWidth + 2> inBand{};
+        std::size_t band = 0;
+        std::size_t trailing = 0;
+        std::size_t fragments = 0;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            const std::size_t len = lines::length(text[i].text, style.unit, encoding);
+            if (len <= style.width && len + kTuning.bandUnits >= style.width) {
+                ++inBand[style.width - len];
+                ++band;
+                trailing += text[i].trailBytes > 0;
+                fragments += startsWithWordEnd(text[i + 1], encoding, marks);
+            }
+        }
+        const bool keptBlanks = trailing * 100 >= band * kTuning.bandTrailingMinPercent
+                                && trailing * 100 <= band * kTuning.bandTrailingMaxPercent;
+        const bool droppedBlanks = fragments * 100 >= band * kTuning.bandWordEndPercent;
+        if (band > 0 && (keptBlanks || droppedBlanks)) {
+            // The band reaches down as far as lines end in it about as often as at the width.
+            std::size_t low = 0;
+            while (low < kTuning.bandUnits && inBand[low + 1] * 2 >= inBand[0])
+                ++low;
+            style.kind = WrapKind::Cut;
+            style.band = low;
+            style.width -= low;
+        }
+    }
     if (style.kind == WrapKind::Words) {
         // A blank kept at the wrap is no part of the width the words had to fit.
         std::vector<std::size_t> lengths;
         for (const lines::Line& l : text)
             lengths.push_back(lines::length(l.text.substr(0, l.text.size() - l.trailBytes), style.unit, encoding));
-        style.width = estimate(lengths).width;
+        style.width = estimate(lengths, cutEdge(style.unit)).width;
         if (style.width == 0) {
             f.whyRules = "no width left once the blanks kept at line ends are left out";
             return WrapStyle{};

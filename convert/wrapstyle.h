@@ -15,7 +15,8 @@ enum class WidthUnit { Bytes, Columns, Chars };
 struct WrapStyle {
     WrapKind kind = WrapKind::None;  // None: no clear width, the rules decide
     WidthUnit unit = WidthUnit::Bytes;
-    std::size_t width = 0;
+    std::size_t width = 0;       // a cut in a band: its lowest end, each line in it full
+    std::size_t band = 0;        // how far the band reaches above the width
     bool cutKeepsBlanks = true;  // a cut kept the blank it fell on
     bool indents = false;        // paragraphs start indented
     bool mixedIndents = false;   // more than one indent width: dialogue and narration differ
@@ -34,7 +35,7 @@ struct WrapFigures {
         std::size_t atWidth = 0;  // lines of exactly that length
         std::size_t near = 0;     // lines from the near share of the width up to it
         std::size_t over = 0;     // lines longer
-        double cutShare = 0;      // of the near ones, those at the width or up to two short
+        double cutShare = 0;      // of the near ones, those at the width or up to two short (one in characters)
         bool taken = false;
     };
     std::vector<Unit> units;        // each unit tried, in order

@@ -144,6 +144,13 @@ TEST(BreakRules, EachRuleDecidesItsRow)
         {Frame::WordsBlankLines, line("끝났다.", 20), "다음 날이었다.", Join::Paragraph, RuleId::BlankLine, {}, {}, 1},
         {Frame::WordsFlush, line("끝났다.", 20), "다음 날이었다.", Join::Paragraph, RuleId::WordFits},
         {Frame::WordsFlush, line("끝났다."), "\"다음 날이었다.\"", Join::Paragraph, RuleId::SentenceThenOpening},
+        // A comma before an opening quote ends the paragraph only where short lines alone tell.
+        {Frame::WordsFlush, line("그는 와서,"), "\"다음날이었다고\" 말했다.", Join::Paragraph, RuleId::CommaThenOpening},
+        {Frame::WordsFlush, line("그는 와서,"), "(다음날이었다고) 말했다.", Join::Paragraph, RuleId::CommaThenOpening},
+        {Frame::WordsFlush, line("그는 와서,"), "다음날이었다고 말했다.", Join::Space, RuleId::WordWrap},
+        {Frame::WordsFlush, line("끝났다."), "다음날이었다고 말했다.", Join::Space, RuleId::WordWrap},
+        {Frame::WordsIndent, line("그는 와서,"), "\"다음날이었다고\" 말했다.", Join::Space, RuleId::WordWrap},
+        {Frame::WordsBlankLines, line("그는 와서,"), "\"다음날이었다고\" 말했다.", Join::Space, RuleId::NoBlankLine},
         {Frame::WordsFlush, line("그는"), "다음날이었다고 말했다.", Join::Space, RuleId::WordWrap},
         {Frame::KeepFlush, line("끝났다.", 10), "다음 날이었다.", Join::Paragraph, RuleId::CharFits},
         {Frame::KeepFlush, line("끝났다."), "다음 날이었다.", Join::Paragraph, RuleId::SentenceWithoutBlank},

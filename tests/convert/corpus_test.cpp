@@ -172,8 +172,8 @@ struct Floor {
 };
 
 const Floor kFloors[] = {
-    {corpus::Half::Development, 0.44, 0.72, 18},
-    {corpus::Half::HeldOut, 0.59, 0.75, 25},
+    {corpus::Half::Development, 0.44, 0.89, 2},
+    {corpus::Half::HeldOut, 0.59, 0.90, 8},
 };
 
 TEST(JoiningCorpus, FloorsByHalfAndNothingButBlanksChange)

@@ -167,6 +167,75 @@ TEST(SmartJoining, EachWrapStyleOfTheStory)
     }
 }
 
+// Forums wrap at 35 or 40 characters. A word wrap in characters ends a quarter of its lines at
+// the width and most of the rest one or two short, as a cut would; in display columns its
+// lengths smear. Lines at the width itself tell the unit, and lines one short at most a cut.
+TEST(SmartJoining, WidthsInCharactersAreFoundAndToldFromCuts)
+{
+    const std::vector<std::string> truth = joinbench::paragraphs(story());
+    for (std::size_t width : {35, 40}) {
+        for (wrapgen::Kind kind : {wrapgen::Kind::Words, wrapgen::Kind::CutKeep, wrapgen::Kind::CutDrop}) {
+            for (wrapgen::Indent indent : {wrapgen::Indent::None, wrapgen::Indent::Two}) {
+                wrapgen::Wrap w;
+                w.kind = kind;
+                w.unit = wrapgen::Unit::Chars;
+                w.width = width;
+                w.indent = indent;
+                const std::string utf8 = wrapgen::wrapText(truth, w);
+                for (const auto& [file, encoding] : {std::pair{utf8, Encoding::Utf8},
+                                                     std::pair{wrapgen::toCp949(utf8), Encoding::Cp949}}) {
+                    const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding);
+                    const std::string name = w.name() + (encoding == Encoding::Utf8 ? " UTF-8" : " cp949");
+                    EXPECT_EQ(s.unit, quill::WidthUnit::Chars) << name;
+                    EXPECT_EQ(s.width, width) << name;
+                    EXPECT_EQ(s.kind, kind == wrapgen::Kind::Words ? quill::WrapKind::Words : quill::WrapKind::Cut) << name;
+                }
+            }
+        }
+    }
+}
+
+// A tool that counted some characters differently cut anywhere in a band of widths, keeping
+// the blank it fell on or dropping it. Every line in the band is full: a line at its low end
+// goes on. Word wraps, with or without a blank at each line end, are no such cut.
+TEST(SmartJoining, ACutInABandOfWidths)
+{
+    const std::vector<std::string> truth = joinbench::paragraphs(story());
+    struct Case {
+        wrapgen::Kind kind;
+        std::size_t width, jitter;
+        int atLeast;  // paragraphs exact without a dictionary
+    };
+    for (const Case& c : {Case{wrapgen::Kind::CutKeep, 80, 3, 88}, Case{wrapgen::Kind::CutDrop, 73, 5, 70}}) {
+        wrapgen::Wrap w;
+        w.kind = c.kind;
+        w.width = c.width;
+        w.jitter = c.jitter;
+        w.indent = wrapgen::Indent::Two;
+        const std::string utf8 = wrapgen::wrapText(truth, w);
+        for (const auto& [file, encoding] : {std::pair{utf8, Encoding::Utf8}, std::pair{wrapgen::toCp949(utf8), Encoding::Cp949}}) {
+            const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding);
+            EXPECT_EQ(s.kind, quill::WrapKind::Cut) << w.name();
+            EXPECT_EQ(s.cutKeepsBlanks, c.kind == wrapgen::Kind::CutKeep) << w.name();
+            EXPECT_LE(s.width, c.width - c.jitter) << w.name();  // one lower where a two-byte character did not fit
+            EXPECT_EQ(s.width + s.band, c.width) << w.name();
+            const std::string result = smart(file, nullptr, {}, encoding).result;
+            EXPECT_GE(joinbench::exactParagraphs(truth, encoding == Encoding::Utf8 ? result : wrapgen::toUtf8(result)), c.atLeast)
+                << w.name();
+        }
+    }
+    for (wrapgen::Kind kind : {wrapgen::Kind::Words, wrapgen::Kind::WordsTrailing}) {
+        for (std::size_t width : {60, 72, 80}) {
+            wrapgen::Wrap w;
+            w.kind = kind;
+            w.width = width;
+            const quill::WrapStyle words = quill::estimateWrapStyle(wrapgen::wrapText(truth, w), Encoding::Utf8);
+            EXPECT_EQ(words.kind, quill::WrapKind::Words) << w.name();
+            EXPECT_EQ(words.band, 0u) << w.name();
+        }
+    }
+}
+
 // A paragraph that starts with one blank, or a full-width one, after a full line looks like
 // a blank kept at a cut; files whose cuts dropped their blanks must not read so.
 TEST(SmartJoining, OneBlankAndFullWidthIndentsAreNoBlanksAtCuts)
