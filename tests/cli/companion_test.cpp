@@ -1,7 +1,7 @@
 // quillmend-convert on real files in a temporary folder: what it writes, prints and returns.
+#include "tests/support/companionrun.h"
 #include "tests/support/testfiles.h"
 #include "platform/codepage.h"
-#include "cli/companion.h"
 #include "convert/convert.h"
 #include "tests/support/expectedsave.h"
 #include "tests/support/smalldisk.h"
@@ -35,18 +35,11 @@ std::string str(const QString& s)
     return s.toStdString();
 }
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = testsupport::CompanionOutcome;
 
 Outcome run(const Strings& arguments)
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::runCompanion(arguments, out, err);
-    return {status, out.str(), err.str()};
+    return testsupport::runCompanion(arguments);
 }
 
 class Companion : public testing::Test {

@@ -3,7 +3,7 @@
 #include "bench/chapternovel.h"
 #include "bench/joinvariants.h"
 #include "cli/args.h"
-#include "cli/companion.h"
+#include "tests/support/companionrun.h"
 #include "tests/support/epubread.h"
 #include "tests/support/testfiles.h"
 
@@ -21,18 +21,11 @@ using testsupport::readBytes;
 using testsupport::writeBytes;
 using Strings = std::vector<std::string>;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = testsupport::CompanionOutcome;
 
 Outcome run(const Strings& arguments)
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::runCompanion(arguments, out, err);
-    return {status, out.str(), err.str()};
+    return testsupport::runCompanion(arguments);
 }
 
 std::string bytesOf(const QString& path)

@@ -1,8 +1,8 @@
 // quillmend-convert with --encoding and --smart, on real files in a temporary folder.
+#include "tests/support/companionrun.h"
 #include "tests/support/testfiles.h"
 #include "bench/joinvariants.h"
 #include "cli/args.h"
-#include "cli/companion.h"
 #include "convert/convert.h"
 #include "convert/hunspelldictionary.h"
 #include "tests/support/expectedsave.h"
@@ -24,23 +24,13 @@ using testsupport::kWorkedExampleSaved;
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = testsupport::CompanionOutcome;
 
 class Encodings : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
-    Outcome run(const std::vector<std::string>& arguments)
-    {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = cli::runCompanion(arguments, out, err);
-        return {status, out.str(), err.str()};
-    }
+    Outcome run(const std::vector<std::string>& arguments) { return testsupport::runCompanion(arguments); }
     QTemporaryDir dir;
 };
 

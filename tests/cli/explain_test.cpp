@@ -1,7 +1,7 @@
 // quillmend-convert --explain: the wrap it found and every break's decision and rule, as text
 // for a person and as rows for scripts, and no result written.
 #include "cli/args.h"
-#include "cli/companion.h"
+#include "tests/support/companionrun.h"
 #include "tests/support/cutfile.h"
 #include "tests/support/testfiles.h"
 
@@ -33,12 +33,10 @@ protected:
     std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
     int run(const std::vector<std::string>& arguments)
     {
-        std::ostringstream o;
-        std::ostringstream e;
-        const int status = cli::runCompanion(arguments, o, e);
-        out = o.str();
-        err = e.str();
-        return status;
+        testsupport::CompanionOutcome outcome = testsupport::runCompanion(arguments);
+        out = std::move(outcome.out);
+        err = std::move(outcome.err);
+        return outcome.status;
     }
     // The rows of one record kind, split at tabs.
     std::vector<std::vector<std::string>> rows(const std::string& kind) const
