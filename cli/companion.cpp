@@ -2,6 +2,7 @@
 
 #include "cli/args.h"
 #include "cli/ebook.h"
+#include "cli/source.h"
 #include "convert/convert.h"
 #include "convert/explain.h"
 #include "convert/hunspelldictionary.h"
@@ -13,9 +14,6 @@
 #include "platform/paths.h"
 #include "platform/usererror.h"
 #include "resources/version.h"
-#include "text/capacity.h"
-
-#include <QFile>
 
 #include <string_view>
 
@@ -85,42 +83,6 @@ bool explainOne(const std::string& name, std::string_view source, quill::TextOpt
     return true;
 }
 
-const char* encodingName(const files::EncodedText& loaded)
-{
-    if (loaded.utf16 != files::Utf16::None)
-        return "UTF-16";
-    return loaded.encoding == quill::Encoding::Utf8 ? "UTF-8" : "code page 949";
-}
-
-// What the result cannot show: bytes that are no character, and text after a NUL byte.
-void tellLoad(const std::string& name, const files::EncodedText& loaded, std::ostream& err)
-{
-    if (const quill::InvalidBytes& bad = loaded.invalid; bad.count > 0) {
-        const bool utf16 = loaded.utf16 != files::Utf16::None;
-        err << name << ": " << bad.count << (utf16 ? " faulty code unit" : " byte")
-            << (bad.count == 1 ? "" : "s") << " not valid " << encodingName(loaded) << ", the first on line "
-            << loaded.invalidLine << " at offset " << bad.first
-            << (utf16 ? "; each became U+FFFD\n" : "; kept as they are\n");
-    }
-    if (loaded.nulAt) {
-        err << name << ": a NUL byte on line " << loaded.nulLine << " at offset " << *loaded.nulAt
-            << " ends the text; the " << loaded.fileSize - *loaded.nulAt
-            << " bytes from there on are left out\n";
-    }
-}
-
-// A name as given: its bytes are what the system opens, even when they are no UTF-8.
-struct Name {
-    QByteArray bytes;
-    bool text;    // the bytes survive a QString, which the file layer's usual forms take
-    QString path;  // for messages, and the file layer when text
-    explicit Name(const std::string& argument)
-        : bytes(QByteArray::fromStdString(argument)), text(files::isTextPath(bytes)),
-          path(text ? QFile::decodeName(bytes) : files::shownPath(bytes))
-    {
-    }
-};
-
 bool convertOne(const std::string& argument, Run& run)
 {
     const Args& args = run.args;
@@ -128,10 +90,7 @@ bool convertOne(const std::string& argument, Run& run)
     const QString& path = file.path;
     const std::string name = utf8(platform::fileNameOf(path));
     try {
-        // The file's bytes live only while they are decoded.
-        const files::EncodedText loaded = files::decodeText(
-            file.text ? files::readRaw(path, text::kCapacity) : files::readRawBytes(file.bytes, text::kCapacity),
-            text::kCapacity, args.encoding, {.check = true, .utf16 = true});
+        const files::EncodedText loaded = readSource(file, args.encoding);
         tellLoad(name, loaded, run.err);
         const QByteArray& source = loaded.text;
         quill::TextOptions options;

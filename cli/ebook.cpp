@@ -1,5 +1,6 @@
 #include "cli/ebook.h"
 
+#include "cli/source.h"
 #include "cli/utf8text.h"
 #include "convert/chapters.h"
 #include "convert/smart.h"
@@ -34,12 +35,16 @@ struct Source {
     std::string_view text;  // without a UTF-8 byte-order mark
 };
 
-Source load(const std::string& argument, const Args& args)
+Source load(const std::string& argument, const Args& args, std::ostream& err)
 {
     Source s;
-    s.path = QFile::decodeName(QByteArray::fromStdString(argument));
+    const Name file(argument);
+    s.path = QFile::decodeName(file.bytes);
     s.name = platform::fileNameOf(s.path).toStdString();
-    s.loaded = files::loadTextAs(s.path, text::kCapacity, args.encoding);
+    // The book's name is made from the file's name as text, so a name that is no UTF-8 is
+    // still taken as text here, as it always was.
+    s.loaded = file.text ? readSource(file, args.encoding) : files::loadTextAs(s.path, text::kCapacity, args.encoding);
+    tellLoad(s.name, s.loaded, err);
     s.text = std::string_view(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
     if (s.loaded.encoding == quill::Encoding::Utf8 && quill::hasUtf8Bom(s.text))
         s.text.remove_prefix(quill::kUtf8Bom.size());
@@ -180,7 +185,7 @@ bool listChapters(const std::string& argument, const Args& args, std::ostream& o
 {
     std::string name = argument;
     try {
-        const Source s = load(argument, args);
+        const Source s = load(argument, args, err);
         name = s.name;
         const quill::ChapterMap map = chaptersOf(s, args);
         const std::string prefix = args.files.size() > 1 ? s.name + "\t" : std::string();
@@ -200,7 +205,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
 {
     std::string name = argument;
     try {
-        const Source s = load(argument, args);
+        const Source s = load(argument, args, err);
         name = s.name;
         const std::string_view whole(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
         if (const quill::Refusal refusal = quill::check(whole); refusal != quill::Refusal::None) {

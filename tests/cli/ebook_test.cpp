@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -164,6 +165,40 @@ TEST_F(Ebook, KeepsEveryCharacterInOrder)
         }
         EXPECT_EQ(inkOf(inBook), inkOf(text));
     }
+}
+
+// The book reads its file as the text conversion does: UTF-16 with its mark, and UTF-8 with
+// a stray byte, which is told on standard error.
+TEST_F(Ebook, ReadsUtf16AndTellsBadBytes)
+{
+    QFile story(QStringLiteral(QUILLMEND_FIXTURES "/dongbaekkot-utf8.txt"));
+    ASSERT_TRUE(story.open(QIODevice::ReadOnly));
+    const QByteArray utf8 = story.readAll();
+    const auto chapters = [this](const QString& name) {
+        return testsupport::chaptersOf(testsupport::readZip(bytesOf(path(name))));
+    };
+    writeBytes(path("utf8.txt"), utf8);
+    ASSERT_EQ(run({"--epub", arg("utf8.txt")}).status, 0);
+
+    QStringEncoder toUtf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    writeBytes(path("utf16.txt"), toUtf16.encode(QString::fromUtf8(utf8)));
+    const Outcome fromUtf16 = run({"--epub", arg("utf16.txt")});
+    ASSERT_EQ(fromUtf16.status, 0) << fromUtf16.err;
+    const auto expected = chapters(QStringLiteral("[S]utf8.epub"));
+    const auto got = chapters(QStringLiteral("[S]utf16.epub"));
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(got[k].heading, expected[k].heading);
+        EXPECT_EQ(got[k].paragraphs, expected[k].paragraphs);
+    }
+
+    QByteArray stray = utf8;
+    stray.insert(stray.indexOf('\n') + 1, '\xff');
+    writeBytes(path("stray.txt"), stray);
+    const Outcome fromStray = run({"--epub", arg("stray.txt")});
+    EXPECT_EQ(fromStray.status, 0);
+    EXPECT_NE(fromStray.err.find("1 byte not valid UTF-8, the first on line 2"), std::string::npos) << fromStray.err;
+    EXPECT_EQ(chapters(QStringLiteral("[S]stray.epub")).size(), expected.size());
 }
 
 TEST_F(Ebook, PackageHasTheReadersEntriesAndIsTheSameForTheSameFile)

@@ -1,0 +1,31 @@
+// A file named on the command line, read as the companion reads every file: by the exact bytes
+// of its name, in the encoding asked for or found, with what the text cannot show told.
+#pragma once
+
+#include "convert/encoding.h"
+#include "files/encodedload.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <ostream>
+#include <string>
+
+namespace cli {
+
+// A name as given: its bytes are what the system opens, even when they are no UTF-8.
+struct Name {
+    QByteArray bytes;
+    bool text;     // the bytes survive a QString, which the file layer's usual forms take
+    QString path;  // for messages, and the file layer when text
+    explicit Name(const std::string& argument);
+};
+
+// The file's text with the load rules applied; UTF-16 with its mark is read under Auto, and
+// the bytes not valid in the encoding read are counted.
+files::EncodedText readSource(const Name& file, quill::Encoding requested);
+
+// What the result cannot show: bytes that are no character, and text after a NUL byte.
+void tellLoad(const std::string& name, const files::EncodedText& loaded, std::ostream& err);
+
+}  // namespace cli
