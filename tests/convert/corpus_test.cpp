@@ -197,8 +197,8 @@ struct Floor {
 };
 
 const Floor kFloors[] = {
-    {corpus::Half::Development, 0.44, 0.89, 2},
-    {corpus::Half::HeldOut, 0.59, 0.90, 8},
+    {corpus::Half::Development, 0.44, 0.93, 0},
+    {corpus::Half::HeldOut, 0.59, 0.92, 4},
 };
 
 TEST(JoiningCorpus, FloorsByHalfAndNothingButBlanksChange)
