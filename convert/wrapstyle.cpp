@@ -201,11 +201,13 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
                                  ? e.cutShare > best.cutShare + kTuning.sharperUnit
                                  : e.near > best.near + text.size() * kTuning.sharperUnit
                                        || atShare(e) > atShare(best) + kTuning.sharperUnit;
-        // Curly quotes and "…" make a line shorter in columns than in bytes and never longer:
-        // where bytes find the same width with no more lines past it, a tool counted bytes,
-        // and in columns its full lines with those marks would look short.
+        // Curly quotes and "…" make a line shorter in columns than in bytes and never longer.
+        // Where bytes, for all that, leave no more lines past their width and end as many at it
+        // (at the same width) or more, a tool counted bytes: in columns its full lines with
+        // those marks would look short.
         const bool bytesFit = unit == WidthUnit::Bytes && style.unit == WidthUnit::Columns && best.wrapped
-                              && e.width == best.width && e.over <= best.over && lengths != columns;
+                              && lengths != columns && e.over <= best.over
+                              && (e.atWidth > best.atWidth || (e.atWidth == best.atWidth && e.width == best.width));
         if (unit == WidthUnit::Columns)
             columns = lengths;
         if (wrapped && (!best.wrapped || sharper || bytesFit)) {
