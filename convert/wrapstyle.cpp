@@ -56,8 +56,17 @@ std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
 {
     if (unit == WidthUnit::Columns) {
         std::size_t columns = 0;
-        for (std::size_t i = 0; i < s.size(); i += charLength(s, i, encoding))
-            columns += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : columnsAt(s, i, encoding);
+        for (std::size_t i = 0; i < s.size();) {
+            const auto b = static_cast<unsigned char>(s[i]);
+            const std::size_t n = charLength(s, i, encoding);
+            // Only symbol rows and private ones of code page 949 hold narrow pairs: Hangul and
+            // Hanja, nearly every pair of a novel, need no look-up.
+            const bool symbolRow = (b >= 0xA1 && b <= 0xAC) || b == 0xC9 || b == 0xFE;
+            columns += b < 0x80                                          ? 1
+                       : encoding == Encoding::Cp949 && n == 2 && !symbolRow ? 2
+                                                                          : columnsAt(s, i, encoding);
+            i += n;
+        }
         return columns;
     }
     if (encoding == Encoding::Cp949) {
