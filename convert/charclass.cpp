@@ -63,7 +63,45 @@ constexpr Run kCp949Letters[] = {
     {0xACD1, 0xACF1},
 };
 
+// Code page 949's two-byte characters that are one column wide: curly quotes, "…", "―", "·",
+// Greek, Cyrillic, Roman numerals, box drawing and other symbols of the first rows. The test
+// against the platform's converter holds them to the UTF-8 widths.
+constexpr Run kCp949Narrow[] = {
+    {0xA1A4, 0xA1A7}, {0xA1A9, 0xA1AB}, {0xA1AD, 0xA1B1}, {0xA1BE, 0xA1CA}, {0xA1CE, 0xA1EA},
+    {0xA1EC, 0xA1FD}, {0xA2A1, 0xA2A5}, {0xA2A7, 0xA2DD}, {0xA2E0, 0xA2E0}, {0xA2E2, 0xA2E2},
+    {0xA2E5, 0xA2E7}, {0xA5A1, 0xA5AA}, {0xA5B0, 0xA5B9}, {0xA5C1, 0xA5D8}, {0xA5E1, 0xA5F8},
+    {0xA6A1, 0xA6E4}, {0xA7A4, 0xA7A4}, {0xA7D9, 0xA7D9}, {0xA8A1, 0xA8A4}, {0xA8A6, 0xA8A6},
+    {0xA8A8, 0xA8AF}, {0xA8CD, 0xA8FE}, {0xA9A1, 0xA9B0}, {0xA9CD, 0xA9FE}, {0xACA1, 0xACC1},
+    {0xACD1, 0xACF1},
+};
+
+bool isWideCodePoint(std::uint32_t c)
+{
+    return inRange(c, 0x1100, 0x115F) || inRange(c, 0x2E80, 0xA4CF) || inRange(c, 0xA960, 0xA97F)
+           || inRange(c, 0xAC00, 0xD7A3) || inRange(c, 0xF900, 0xFAFF) || inRange(c, 0xFE30, 0xFE4F)
+           || inRange(c, 0xFF00, 0xFF60) || inRange(c, 0xFFE0, 0xFFE6) || inRange(c, 0x20000, 0x3FFFD);
+}
+
 }  // namespace
+
+std::size_t columnsAt(std::string_view s, std::size_t at, Encoding encoding)
+{
+    const std::uint32_t c = charCode(s, at, encoding);
+    if (c < 0x80)
+        return 1;
+    if (encoding == Encoding::Utf8)
+        return isWideCodePoint(c) ? 2 : 1;
+    if (c > 0xFFFF)  // a stray byte
+        return 1;
+    if ((c >> 8) == 0xC9 || (c >> 8) == 0xFE)  // the rows for a user's own characters, private in Unicode
+        return 1;
+    if (c < 0xA1A1 || c > 0xACFE)  // Hangul and Hanja
+        return 2;
+    for (const Run& r : kCp949Narrow)
+        if (inRange(c, r.from, r.to))
+            return 1;
+    return 2;
+}
 
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t left)
 {

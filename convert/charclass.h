@@ -42,6 +42,11 @@ std::size_t lastCharStart(std::string_view s, Encoding encoding);
 // the two bytes of a code page 949 one, a byte that starts no character above both.
 std::uint32_t charCode(std::string_view s, std::size_t at, Encoding encoding);
 
+// The display columns of the character at `at`: two for East Asian wide and full-width ones
+// (Hangul syllables and jamo, Hanja, kana, full-width forms and blank), one for the rest, as
+// editors outside East Asian locales count them; a character takes as many in either encoding.
+std::size_t columnsAt(std::string_view s, std::size_t at, Encoding encoding);
+
 // True when the character at the start of s can be part of a word: Hangul, Hanja, letters
 // and digits.
 bool isWordChar(std::string_view s, Encoding encoding);

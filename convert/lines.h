@@ -38,7 +38,8 @@ private:
 
 std::vector<Line> split(std::string_view text, Encoding encoding);
 
-// The length of `s` in `unit`: columns count a non-ASCII character as two.
+// The length of `s` in `unit`: display columns, code page 949 bytes (also of UTF-8 text) or
+// characters.
 std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding);
 
 bool isBlankAt(std::string_view s, std::size_t at, Encoding encoding, std::size_t* bytes);

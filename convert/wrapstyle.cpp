@@ -54,21 +54,38 @@ std::vector<Line> split(std::string_view text, Encoding encoding)
 
 std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
 {
-    if (unit == WidthUnit::Bytes || (unit == WidthUnit::Columns && encoding == Encoding::Cp949))
-        return s.size();
+    if (unit == WidthUnit::Columns) {
+        std::size_t columns = 0;
+        for (std::size_t i = 0; i < s.size();) {
+            const auto b = static_cast<unsigned char>(s[i]);
+            const std::size_t n = charLength(s, i, encoding);
+            // Only symbol rows and private ones of code page 949 hold narrow pairs: Hangul and
+            // Hanja, nearly every pair of a novel, need no look-up.
+            const bool symbolRow = (b >= 0xA1 && b <= 0xAC) || b == 0xC9 || b == 0xFE;
+            columns += b < 0x80                                          ? 1
+                       : encoding == Encoding::Cp949 && n == 2 && !symbolRow ? 2
+                                                                          : columnsAt(s, i, encoding);
+            i += n;
+        }
+        return columns;
+    }
+    if (encoding == Encoding::Cp949) {
+        if (unit == WidthUnit::Bytes)
+            return s.size();
+        std::size_t chars = 0;
+        for (std::size_t i = 0; i < s.size(); ++chars)
+            i += charLength(s, i, encoding);
+        return chars;
+    }
+    // Bytes are code page 949's in both encodings, two for each character past ASCII: no
+    // Korean wrapper counted UTF-8 bytes, and a file's two forms must measure alike.
     std::size_t cont = 0;
     std::size_t lead = 0;
-    if (encoding == Encoding::Utf8) {
-        for (unsigned char b : s) {
-            cont += (b & 0xC0) == 0x80;
-            lead += b >= 0xC0;
-        }
-        return unit == WidthUnit::Chars ? s.size() - cont : s.size() - cont + lead;
+    for (unsigned char b : s) {
+        cont += (b & 0xC0) == 0x80;
+        lead += b >= 0xC0;
     }
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < s.size(); ++chars)
-        i += charLength(s, i, encoding);
-    return chars;
+    return unit == WidthUnit::Chars ? s.size() - cont : s.size() - cont + lead;
 }
 
 }  // namespace lines
@@ -170,15 +187,15 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
         return style;
     }
 
-    // Every unit that shows a wrap is a hypothesis. Columns first (code page 949 bytes are
-    // columns); a later unit explains the file better only when its lines end clearly more
-    // sharply at its width (all-Hangul lines are nearly as sharp in characters).
+    // Every unit that shows a wrap is a hypothesis, measured alike in both encodings. Columns
+    // first (Hangul two, as in code page 949 bytes); a later unit explains the file better only
+    // when its lines end clearly more sharply at its width (all-Hangul lines are nearly as
+    // sharp in characters, bytes where a tool gave curly quotes and "…" two).
     const std::array<WidthUnit, 3> units = {WidthUnit::Columns, WidthUnit::Bytes, WidthUnit::Chars};
     Estimate best;
     std::size_t chosen = 0;  // in f.units, from 1
+    std::vector<std::size_t> columns;
     for (WidthUnit unit : units) {
-        if (encoding == Encoding::Cp949 && unit == WidthUnit::Bytes)
-            continue;
         std::vector<std::size_t> lengths;
         lengths.reserve(text.size());
         for (const lines::Line& l : text)
@@ -193,7 +210,16 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
                                  ? e.cutShare > best.cutShare + kTuning.sharperUnit
                                  : e.near > best.near + text.size() * kTuning.sharperUnit
                                        || atShare(e) > atShare(best) + kTuning.sharperUnit;
-        if (wrapped && (!best.wrapped || sharper)) {
+        // Curly quotes and "…" make a line shorter in columns than in bytes and never longer.
+        // Where bytes, for all that, leave no more lines past their width and end as many at it
+        // (at the same width) or more, a tool counted bytes: in columns its full lines with
+        // those marks would look short.
+        const bool bytesFit = unit == WidthUnit::Bytes && style.unit == WidthUnit::Columns && best.wrapped
+                              && lengths != columns && e.over <= best.over
+                              && (e.atWidth > best.atWidth || (e.atWidth == best.atWidth && e.width == best.width));
+        if (unit == WidthUnit::Columns)
+            columns = lengths;
+        if (wrapped && (!best.wrapped || sharper || bytesFit)) {
             best = e;
             style.unit = unit;
             chosen = f.units.size();

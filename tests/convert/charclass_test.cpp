@@ -3,6 +3,8 @@
 // syllable or a character of two bytes exactly when its UTF-8 form is; the particles and
 // punctuation lists are the same characters in both.
 #include "convert/charclass.h"
+#include "convert/lines.h"
+#include "tests/support/wrapgen.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -26,6 +28,7 @@ TEST(CharClasses, EveryCodePage949CharacterIsClassedAsItsUtf8Form)
     ASSERT_TRUE(QStringDecoder("windows-949").isValid());
     int characters = 0;
     int words = 0;
+    int narrow = 0;
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
         for (int trail = 0x41; trail <= 0xFE; ++trail) {
             const char bytes[] = {char(lead), char(trail)};
@@ -42,12 +45,43 @@ TEST(CharClasses, EveryCodePage949CharacterIsClassedAsItsUtf8Form)
             EXPECT_EQ(quill::isWordChar(cp949, Encoding::Cp949), quill::isWordChar(utf8, Encoding::Utf8));
             EXPECT_EQ(quill::startsWithLieul(cp949, Encoding::Cp949), quill::startsWithLieul(utf8, Encoding::Utf8));
             EXPECT_EQ(quill::blankAt(cp949, 0, Encoding::Cp949) > 0, quill::blankAt(utf8, 0, Encoding::Utf8) > 0);
+            EXPECT_EQ(quill::columnsAt(cp949, 0, Encoding::Cp949), quill::columnsAt(utf8, 0, Encoding::Utf8));
+            EXPECT_EQ(quill::columnsAt(utf8, 0, Encoding::Utf8), wrapgen::unitWidth(utf8, wrapgen::Unit::Columns));
+            narrow += quill::columnsAt(cp949, 0, Encoding::Cp949) == 1;
             words += quill::isWordChar(cp949, Encoding::Cp949);
         }
     }
     // Code page 949 holds 17048 two-byte characters, 11172 syllables and 4888 Hanja among them.
     EXPECT_GT(characters, 17000);
     EXPECT_GT(words, 11172 + 4888);
+    EXPECT_GT(narrow, 400);  // symbols, Greek, Cyrillic, box drawing
+}
+
+// A line's length in each unit is the same in both encodings: display columns count wide
+// characters two and curly quotes, "…", "―" and "·" one, bytes are code page 949's.
+TEST(CharClasses, LinesMeasureAlikeInBothEncodings)
+{
+    using quill::WidthUnit;
+    const struct {
+        std::string_view utf8;
+        std::size_t columns, bytes, chars;
+    } cases[] = {
+        {"가나 ab", 7, 7, 5},
+        {"\u201C그래\u2026\u201D", 7, 10, 5},
+        {"\u2015\u00B7\u2018a\u2019", 5, 9, 5},
+        {"\u3000ㄱＡ", 6, 6, 3},
+        {"αβ Я ⅰ", 6, 10, 6},
+        {"【漢字】", 8, 8, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        const std::string cp949 = toCp949(c.utf8);
+        for (const auto& [unit, expected] : {std::pair{WidthUnit::Columns, c.columns}, std::pair{WidthUnit::Bytes, c.bytes},
+                                             std::pair{WidthUnit::Chars, c.chars}}) {
+            EXPECT_EQ(quill::lines::length(c.utf8, unit, Encoding::Utf8), expected);
+            EXPECT_EQ(quill::lines::length(cp949, unit, Encoding::Cp949), expected);
+        }
+    }
 }
 
 TEST(CharClasses, ParticlesAndPunctuationAreTheSameCharactersInBothEncodings)

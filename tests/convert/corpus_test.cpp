@@ -162,6 +162,31 @@ TEST(JoiningCorpus, OnlyBlanksAndLineBreaksMayDiffer)
         EXPECT_EQ(corpus::onlyBlanksDiffer(c.a, c.b, c.cp949), c.same) << c.a << " / " << c.b;
 }
 
+// A file and its code page 949 copy are the same text: the smart mode reads both alike, on
+// every text that has a code page 949 form, as found and wrapped every standard way.
+TEST(JoiningCorpus, BothEncodingsGiveTheSameParagraphsOnEveryRun)
+{
+    const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
+    const quill::Dictionary* dictionary = korean && korean->load() ? korean : nullptr;
+    std::vector<std::optional<Wrap>> wraps = {std::nullopt};
+    for (const Wrap& w : corpus::standardWraps())
+        wraps.push_back(w);
+    int runs = 0;
+    for (const corpus::Text& t : corpus::load(QUILLMEND_CORPUS)) {
+        if (!t.cp949)
+            continue;
+        for (const std::optional<Wrap>& w : wraps) {
+            if (!w && t.found.empty())
+                continue;
+            ++runs;
+            const std::string utf8 = corpus::smartResult(t, w, dictionary, quill::Encoding::Utf8);
+            EXPECT_EQ(utf8, corpus::smartResult(t, w, dictionary, quill::Encoding::Cp949))
+                << t.name << " " << (w ? w->name() : "as found");
+        }
+    }
+    EXPECT_GT(runs, 100);
+}
+
 // Today's figures on the sampled runs, a little below so that the test holds; raise them as
 // the smart mode improves (the held-out half is never tuned on).
 struct Floor {
@@ -172,8 +197,8 @@ struct Floor {
 };
 
 const Floor kFloors[] = {
-    {corpus::Half::Development, 0.44, 0.89, 2},
-    {corpus::Half::HeldOut, 0.59, 0.90, 8},
+    {corpus::Half::Development, 0.44, 0.93, 0},
+    {corpus::Half::HeldOut, 0.59, 0.92, 4},
 };
 
 TEST(JoiningCorpus, FloorsByHalfAndNothingButBlanksChange)

@@ -195,6 +195,51 @@ TEST(SmartJoining, WidthsInCharactersAreFoundAndToldFromCuts)
     }
 }
 
+// Curly quotes and "…" take two code page 949 bytes but one display column. A file wrapped in
+// either unit, with such marks on most of its lines, is found in that unit at its width, in both
+// encodings, and its two forms give the same paragraphs.
+TEST(SmartJoining, CurlyQuotesTellBytesFromColumnsAlikeInBothEncodings)
+{
+    std::vector<std::string> truth;
+    for (std::string p : joinbench::paragraphs(story())) {
+        bool open = true;
+        for (std::size_t at; (at = p.find('"')) != std::string::npos; open = !open)
+            p.replace(at, 1, open ? "\u201C" : "\u201D");
+        std::size_t words = 0;
+        for (std::size_t at = 0; (at = p.find(' ', at)) != std::string::npos; at += 2)
+            if (++words % 4 == 0)
+                p.insert(at++, "\u2026");
+        truth.push_back(p);
+    }
+    for (wrapgen::Unit unit : {wrapgen::Unit::Bytes, wrapgen::Unit::Columns}) {
+        for (wrapgen::Kind kind : {wrapgen::Kind::Words, wrapgen::Kind::CutKeep, wrapgen::Kind::CutDrop}) {
+            for (std::size_t width : {60, 72}) {
+                wrapgen::Wrap w;
+                w.kind = kind;
+                w.unit = unit;
+                w.width = width;
+                w.indent = wrapgen::Indent::Two;
+                const std::string utf8 = wrapgen::wrapText(truth, w);
+                int exact[2] = {};
+                for (const auto& [file, encoding] :
+                     {std::pair{utf8, Encoding::Utf8}, std::pair{wrapgen::toCp949(utf8), Encoding::Cp949}}) {
+                    const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding);
+                    const std::string name = w.name() + (encoding == Encoding::Utf8 ? " UTF-8" : " cp949");
+                    EXPECT_EQ(s.unit, unit == wrapgen::Unit::Bytes ? quill::WidthUnit::Bytes : quill::WidthUnit::Columns)
+                        << name;
+                    EXPECT_EQ(s.width, width) << name;
+                    const std::string result = smart(file, nullptr, {}, encoding).result;
+                    exact[encoding == Encoding::Cp949] = joinbench::exactParagraphs(
+                        truth, encoding == Encoding::Utf8 ? result : wrapgen::toUtf8(result));
+                }
+                EXPECT_EQ(exact[0], exact[1]) << w.name();
+                // Without the dictionary a dropped blank is sometimes misread; nothing else is.
+                EXPECT_GE(exact[0], kind == wrapgen::Kind::CutDrop ? 70 : int(truth.size())) << w.name();
+            }
+        }
+    }
+}
+
 // A tool that counted some characters differently cut anywhere in a band of widths, keeping
 // the blank it fell on or dropping it. Every line in the band is full: a line at its low end
 // goes on. Word wraps, with or without a blank at each line end, are no such cut.

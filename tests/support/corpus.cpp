@@ -247,10 +247,14 @@ Run measure(const Text& text, const std::optional<Wrap>& wrap, const quill::Dict
     return run;
 }
 
-std::string smartResult(const Text& text, const std::optional<Wrap>& wrap, const quill::Dictionary* dictionary)
+std::string smartResult(const Text& text, const std::optional<Wrap>& wrap, const quill::Dictionary* dictionary,
+                        quill::Encoding encoding)
 {
     const std::string file = wrap ? wrapgen::wrapText(text.truth, *wrap) : text.found;
-    return convert(pane(file, quill::Encoding::Utf8), quill::Encoding::Utf8, true, dictionary).result;
+    if (encoding == quill::Encoding::Utf8)
+        return convert(pane(file, encoding), encoding, true, dictionary).result;
+    const std::string result = convert(pane(wrapgen::toCp949(file), encoding), encoding, true, dictionary).result;
+    return wrapgen::toUtf8(result);
 }
 
 std::vector<Run> measureAll(const std::vector<Text>& texts, const std::vector<Wrap>& wraps,

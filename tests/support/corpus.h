@@ -3,6 +3,7 @@
 // the smart mode in both encodings. Plain C++; used by the corpus test and the join benchmark.
 #pragma once
 
+#include "convert/encoding.h"
 #include "tests/support/wrapgen.h"
 
 #include <iosfwd>
@@ -60,10 +61,11 @@ bool onlyBlanksDiffer(std::string_view a, std::string_view b, bool cp949);
 // One text wrapped by `wrap` (or as found when there is no wrap), in both encodings.
 Run measure(const Text& text, const std::optional<wrapgen::Wrap>& wrap, const quill::Dictionary* dictionary);
 
-// What the smart mode makes of the UTF-8 text wrapped by `wrap` (or as found), to look at its
-// misses; empty when it refuses the text.
+// What the smart mode makes of the text wrapped by `wrap` (or as found), read in `encoding`, in
+// UTF-8: to look at its misses, or to hold the two encodings to each other. Empty when it
+// refuses the text.
 std::string smartResult(const Text& text, const std::optional<wrapgen::Wrap>& wrap,
-                        const quill::Dictionary* dictionary);
+                        const quill::Dictionary* dictionary, quill::Encoding encoding = quill::Encoding::Utf8);
 
 // Every text through its file as found and through `wraps`.
 std::vector<Run> measureAll(const std::vector<Text>& texts, const std::vector<wrapgen::Wrap>& wraps,
