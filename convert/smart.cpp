@@ -161,6 +161,23 @@ public:
 private:
     std::size_t len(std::string_view s) const { return lines::length(s, st_.unit, enc_); }
 
+    // Each line is measured as the one after a break and again as the one before the next.
+    std::size_t lineLen(std::string_view s) const
+    {
+        if (s.data() != measured_.data() || s.size() != measured_.size()) {
+            measured_ = s;
+            measuredLen_ = len(s);
+        }
+        return measuredLen_;
+    }
+
+    // Only whether the word fits the width matters: a word of a whole unspaced line is
+    // measured no further than a character (at most 4 bytes, at least one unit) past it.
+    std::size_t wordLen(std::string_view word) const
+    {
+        return len(word.substr(0, std::min(word.size(), 4 * (st_.width + 1))));
+    }
+
     BreakEvidence evidence(const Line& a, const Line& b, std::size_t blanks) const
     {
         BreakEvidence e;
@@ -169,10 +186,10 @@ private:
         const std::string_view ca = a.text.substr(0, a.text.size() - a.trailBytes);
         const std::string_view cb = b.text.substr(0, b.text.size() - b.trailBytes);
         const std::string_view first = b.content();
-        e.lengthBefore = len(words ? ca : a.text);
-        e.lengthAfter = len(words ? cb : b.text);
+        e.lengthBefore = lineLen(words ? ca : a.text);
+        e.lengthAfter = lineLen(words ? cb : b.text);
         e.nextChar = len(b.text.substr(0, charLength(b.text, 0, enc_)));
-        e.nextWord = len(first.substr(0, std::min(first.find(' '), first.size())));
+        e.nextWord = wordLen(first.substr(0, std::min(first.find(' '), first.size())));
         e.blankLines = blanks;
         e.indentAfter = b.leadBlanks;
         e.oneAsciiBlankAfter = b.leadBytes == 1 && b.text[0] == ' ';
@@ -221,8 +238,14 @@ private:
         w.rightClosing = startsWithAny(w.rightToken, marks_.startsClosing);
         w.rightParticle = isParticle(w.right);
         w.rightLieul = startsWithLieul(w.right, enc_);
-        w.leftChars = lines::length(w.left, WidthUnit::Chars, enc_);
-        w.rightChars = lines::length(w.right, WidthUnit::Chars, enc_);
+        // The rules ask only whether a piece is one character, more, or long with the other:
+        // counting stops a little past the longest length they ask about.
+        const auto chars = [this](std::string_view piece) {
+            return lines::length(piece.substr(0, std::min(piece.size(), 4 * (kTuning.longPairChars + 2))),
+                                 WidthUnit::Chars, enc_);
+        };
+        w.leftChars = chars(w.left);
+        w.rightChars = chars(w.right);
     }
 
     // The heading evidence: what the line alone looks like. A heading is a few words, so a
@@ -326,6 +349,8 @@ private:
     }
 
     std::string_view body_;
+    mutable std::string_view measured_;  // the line lineLen measured last, in body_
+    mutable std::size_t measuredLen_ = 0;
     const Options& o_;
     Encoding enc_;
     WrapStyle st_;
