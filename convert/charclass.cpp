@@ -1,5 +1,8 @@
 #include "convert/charclass.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quill {
 namespace {
 
@@ -225,16 +228,26 @@ std::span<const Particle> particles()
     return kParticles;
 }
 
+namespace {
+
+// The particles of one encoding, sorted: a piece is asked about at every cut.
+std::vector<std::string_view> sortedParticles(Encoding encoding)
+{
+    std::vector<std::string_view> out;
+    for (const Particle& p : kParticles)
+        out.push_back(encoding == Encoding::Utf8 ? p.utf8 : p.cp949);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
 bool isParticle(std::string_view piece, Encoding encoding)
 {
-    if (piece.empty())
-        return false;
-    for (const Particle& p : kParticles) {
-        const std::string_view q = encoding == Encoding::Utf8 ? p.utf8 : p.cp949;
-        if (piece.size() == q.size() && piece.front() == q.front() && piece == q)
-            return true;
-    }
-    return false;
+    static const std::vector<std::string_view> utf8 = sortedParticles(Encoding::Utf8);
+    static const std::vector<std::string_view> cp949 = sortedParticles(Encoding::Cp949);
+    const std::vector<std::string_view>& list = encoding == Encoding::Utf8 ? utf8 : cp949;
+    return !piece.empty() && std::binary_search(list.begin(), list.end(), piece);
 }
 
 Punctuation punctuation(Encoding encoding)

@@ -8,6 +8,7 @@
 #include "convert/tuning.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -21,25 +22,63 @@ using lines::Line;
 
 const Tuning kTuning;
 
-// The last (first) byte first: most lines end (start) with none of the list. The list holds
-// strings or string views: the options' character sets, or the encoding's punctuation.
-template <typename List>
-bool endsWithAny(std::string_view s, const List& list)
+// Marks a line may end or start with, and the bytes they end and start with: most lines end
+// (start) with none of them, and one look-up in a byte set says so.
+class Affixes {
+public:
+    template <typename List>
+    explicit Affixes(const List& list)
+    {
+        for (std::string_view q : list) {
+            if (q.empty())
+                continue;
+            items_.emplace_back(q);
+            first_.set(static_cast<unsigned char>(q.front()));
+            last_.set(static_cast<unsigned char>(q.back()));
+        }
+    }
+
+    bool endOf(std::string_view s) const
+    {
+        if (s.empty() || !last_.test(static_cast<unsigned char>(s.back())))
+            return false;
+        return std::any_of(items_.begin(), items_.end(), [&](const std::string& q) { return s.ends_with(q); });
+    }
+
+    bool startOf(std::string_view s) const
+    {
+        if (s.empty() || !first_.test(static_cast<unsigned char>(s.front())))
+            return false;
+        return std::any_of(items_.begin(), items_.end(), [&](const std::string& q) { return s.starts_with(q); });
+    }
+
+private:
+    std::vector<std::string> items_;
+    std::bitset<256> first_;
+    std::bitset<256> last_;
+};
+
+bool endsWithAny(std::string_view s, const Affixes& list)
 {
-    for (std::string_view q : list)
-        if (!q.empty() && !s.empty() && s.back() == q.back() && s.ends_with(q))
-            return true;
-    return false;
+    return list.endOf(s);
 }
 
-template <typename List>
-bool startsWithAny(std::string_view s, const List& list)
+bool startsWithAny(std::string_view s, const Affixes& list)
 {
-    for (std::string_view q : list)
-        if (!q.empty() && !s.empty() && s.front() == q.front() && s.starts_with(q))
-            return true;
-    return false;
+    return list.startOf(s);
 }
+
+// The encoding's punctuation, each list ready for Affixes' look-up.
+struct Marks {
+    explicit Marks(const Punctuation& p)
+        : closingQuote(p.closingQuote), closing(p.closing), startsClosing(p.startsClosing), sentenceEnd(p.sentenceEnd)
+    {
+    }
+    Affixes closingQuote;
+    Affixes closing;
+    Affixes startsClosing;
+    Affixes sentenceEnd;
+};
 
 class Joiner;
 
@@ -63,7 +102,7 @@ public:
     Joiner(std::string_view body, const Options& options, Encoding encoding, const WrapStyle& style,
            const Dictionary* dictionary, const std::function<void(const ExplainedBreak&)>* explain)
         : body_(body), o_(options), enc_(encoding), st_(style), dict_(dictionary), explain_(explain),
-          marks_(punctuation(encoding)), ends_(effectiveLineEnd(options)),
+          marks_(punctuation(encoding)), ends_(effectiveLineEnd(options)), lineStart_(options.lineStart),
           questionsLeft_(kTuning.dictionaryQuestions + body.size() / kTuning.bytesPerQuestion)
     {
     }
@@ -103,7 +142,7 @@ public:
                     out += separator;
                 }
                 paragraphStart = out.size();
-                dialogue_ = startsWithAny(line.content(), o_.lineStart);
+                dialogue_ = startsWithAny(line.content(), lineStart_);
                 appendLine(out, line, false, true);
             } else {
                 joinTo(out, join);
@@ -196,7 +235,7 @@ private:
         e.blankBefore = a.trailBytes > 0;
         e.blankAfter = b.leadBytes > 0;
         e.endsMark = endsWithAny(ca, ends_);
-        e.opensMark = startsWithAny(first, o_.lineStart);
+        e.opensMark = startsWithAny(first, lineStart_);
         e.endsSentence = endsWithAny(ca, marks_.sentenceEnd);
         e.endsClosingQuote = endsWithAny(ca, marks_.closingQuote);
         e.endsComma = ca.ends_with(',');
@@ -356,8 +395,9 @@ private:
     WrapStyle st_;
     const Dictionary* dict_;
     const std::function<void(const ExplainedBreak&)>* explain_;
-    Punctuation marks_;
-    CharSet ends_;
+    Marks marks_;
+    Affixes ends_;
+    Affixes lineStart_;
     std::string wordKey_;
     std::size_t questionsLeft_;
     std::size_t asked_ = 0;

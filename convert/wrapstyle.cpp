@@ -52,30 +52,69 @@ std::vector<Line> split(std::string_view text, Encoding encoding)
     return out;
 }
 
+namespace {
+
+// A code page 949 line's pairs and its pairs one column wide, in one pass: every byte of 81 to
+// FE leads a pair with the byte after it, and only the symbol rows and the private ones hold
+// narrow pairs, so Hangul and Hanja, nearly every pair of a novel, need no look-up. A lone 80
+// or FF, no character at all, has always counted two columns.
+struct Cp949Counts {
+    std::size_t pairs = 0;
+    std::size_t narrow = 0;
+    std::size_t wideStrays = 0;
+};
+
+// Lead bytes of pairs that are all two columns wide: 81 to FE but for the symbol rows (A1 to
+// AC) and the private ones (C9, FE).
+constexpr std::array<unsigned char, 256> kPlainLead = [] {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0x81; b <= 0xFD; ++b)
+        t[b] = !(b >= 0xA1 && b <= 0xAC) && b != 0xC9;
+    return t;
+}();
+
+Cp949Counts cp949Counts(std::string_view s)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    Cp949Counts c;
+    for (std::size_t i = 0; i < n;) {
+        // Two pairs at a time while both lead with Hangul, Hanja or the extended Hangul rows.
+        while (i + 4 <= n && (kPlainLead[p[i]] & kPlainLead[p[i + 2]])) {
+            c.pairs += 2;
+            i += 4;
+        }
+        if (i >= n)
+            break;
+        const unsigned char b = p[i];
+        if (b < 0x80 || i + 1 == n || !isCp949LeadByte(b)) {
+            c.wideStrays += b == 0x80 || b == 0xFF;
+            i += 1;
+            continue;
+        }
+        if ((b >= 0xA1 && b <= 0xAC) || b == 0xC9 || b == 0xFE)
+            c.narrow += columnsAt(s, i, Encoding::Cp949) == 1;
+        ++c.pairs;
+        i += 2;
+    }
+    return c;
+}
+
+}  // namespace
+
 std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
 {
-    if (unit == WidthUnit::Columns) {
-        std::size_t columns = 0;
-        for (std::size_t i = 0; i < s.size();) {
-            const auto b = static_cast<unsigned char>(s[i]);
-            const std::size_t n = charLength(s, i, encoding);
-            // Only symbol rows and private ones of code page 949 hold narrow pairs: Hangul and
-            // Hanja, nearly every pair of a novel, need no look-up.
-            const bool symbolRow = (b >= 0xA1 && b <= 0xAC) || b == 0xC9 || b == 0xFE;
-            columns += b < 0x80                                          ? 1
-                       : encoding == Encoding::Cp949 && n == 2 && !symbolRow ? 2
-                                                                          : columnsAt(s, i, encoding);
-            i += n;
-        }
-        return columns;
-    }
     if (encoding == Encoding::Cp949) {
         if (unit == WidthUnit::Bytes)
             return s.size();
-        std::size_t chars = 0;
-        for (std::size_t i = 0; i < s.size(); ++chars)
-            i += charLength(s, i, encoding);
-        return chars;
+        const Cp949Counts c = cp949Counts(s);
+        return unit == WidthUnit::Chars ? s.size() - c.pairs : s.size() - c.narrow + c.wideStrays;
+    }
+    if (unit == WidthUnit::Columns) {
+        std::size_t columns = 0;
+        for (std::size_t i = 0; i < s.size(); i += charLength(s, i, encoding))
+            columns += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : columnsAt(s, i, encoding);
+        return columns;
     }
     // Bytes are code page 949's in both encodings, two for each character past ASCII: no
     // Korean wrapper counted UTF-8 bytes, and a file's two forms must measure alike.

@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -81,6 +82,28 @@ TEST(CharClasses, LinesMeasureAlikeInBothEncodings)
             EXPECT_EQ(quill::lines::length(c.utf8, unit, Encoding::Utf8), expected);
             EXPECT_EQ(quill::lines::length(cp949, unit, Encoding::Cp949), expected);
         }
+    }
+}
+
+// The code page 949 count walks pairs without decoding them; on any bytes, stray ones and a
+// lead byte left at the end included, it gives what measuring character by character gives.
+TEST(CharClasses, CodePage949LengthsMatchACharacterByCharacterCount)
+{
+    using quill::WidthUnit;
+    std::mt19937 random(949);
+    // Bytes drawn mostly from the symbol rows and Hangul, with ASCII, 80, FF and private rows.
+    const unsigned char pool[] = {0x41, 0x20, 0x80, 0xFF, 0xA1, 0xA2, 0xA5, 0xA8, 0xAC, 0xB0, 0xC8,
+                                  0xC9, 0xFE, 0xA6, 0xE4, 0xD8, 0x5A, 0x81, 0xA4, 0xAA};
+    for (int round = 0; round < 20000; ++round) {
+        std::string s(random() % 12, '\0');
+        for (char& ch : s)
+            ch = char(random() % 3 == 0 ? random() % 256 : pool[random() % std::size(pool)]);
+        std::size_t columns = 0;
+        std::size_t chars = 0;
+        for (std::size_t i = 0; i < s.size(); i += quill::charLength(s, i, Encoding::Cp949), ++chars)
+            columns += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : quill::columnsAt(s, i, Encoding::Cp949);
+        ASSERT_EQ(quill::lines::length(s, WidthUnit::Columns, Encoding::Cp949), columns) << round;
+        ASSERT_EQ(quill::lines::length(s, WidthUnit::Chars, Encoding::Cp949), chars) << round;
     }
 }
 
