@@ -2,6 +2,7 @@
 
 #include "convert/charclass.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -105,29 +106,94 @@ constexpr std::array<unsigned char, 256> kCp949Bytes = [] {
     return table;
 }();
 
-InvalidBytes invalidCp949(std::string_view bytes)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
+// The bytes from `i` up to `end` (a character's start, or the end of the text), one character at
+// a time: a lead byte with its trail, or one byte. A lead without a valid trail and a byte that
+// leads nothing and is no ASCII count as one invalid byte each.
+struct Cp949Cursor {
+    std::size_t i;
+    std::size_t end;
     InvalidBytes invalid;
-    for (std::size_t i = 0; i < n;) {
-        if (i + 8 <= n && eightAscii(p + i)) {
-            i += 8;
-            continue;
-        }
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((kCp949Bytes[b] & 1) && i + 1 < n && (kCp949Bytes[p[i + 1]] & 2)) {
-            i += 2;
-            continue;
-        }
+
+    void fault()
+    {
         if (invalid.count == 0)
             invalid.first = i;
         ++invalid.count;
         ++i;
+    }
+
+    // One character; the byte after it must exist. No branch but for a fault, which text in
+    // code page 949 hardly has: the cursor's next place is all that depends on the bytes.
+    void step(const unsigned char* p)
+    {
+        const unsigned char b = p[i];
+        const unsigned lead = kCp949Bytes[b] & 1u;
+        const unsigned ok = unsigned(b < 0x80) | (lead & (kCp949Bytes[p[i + 1]] >> 1));
+        if (ok == 0) [[unlikely]] {
+            fault();
+            return;
+        }
+        i += 1 + lead;
+    }
+
+    void finish(const unsigned char* p, std::size_t n)
+    {
+        while (i < end) {
+            if (i + 8 <= end && eightAscii(p + i)) {
+                i += 8;
+                continue;
+            }
+            if (p[i] < 0x80) {
+                ++i;
+                continue;
+            }
+            if ((kCp949Bytes[p[i]] & 1) && i + 1 < n && (kCp949Bytes[p[i + 1]] & 2)) {
+                i += 2;
+                continue;
+            }
+            fault();
+        }
+    }
+};
+
+// Every byte below 81 ends the character it belongs to, alone or as a trail, so a character
+// starts after it: the text splits there into parts that are read side by side, and the
+// processor works on four characters at once instead of waiting for each one's length.
+InvalidBytes invalidCp949(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    constexpr std::size_t kParts = 8;
+    std::array<Cp949Cursor, kParts> parts{};
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < kParts; ++k) {
+        std::size_t to = n;
+        if (k + 1 < kParts && n >= (std::size_t(1) << 16)) {
+            to = std::max(from, n / kParts * (k + 1));
+            while (to < n && p[to - 1] >= 0x81)
+                ++to;
+        }
+        parts[k] = {from, to, {}};
+        from = to;
+    }
+    // Side by side while every part has characters left, each with the byte after it: a step
+    // reads at most two bytes, so each part can take half the bytes it has left.
+    for (;;) {
+        std::size_t steps = SIZE_MAX;
+        for (const Cp949Cursor& c : parts)
+            steps = std::min(steps, c.i + 1 < c.end ? (c.end - 1 - c.i) / 2 : 0);
+        if (steps == 0)
+            break;
+        for (; steps > 0; --steps)
+            for (Cp949Cursor& c : parts)
+                c.step(p);
+    }
+    InvalidBytes invalid;
+    for (Cp949Cursor& c : parts) {
+        c.finish(p, n);
+        if (invalid.count == 0)
+            invalid.first = c.invalid.first;
+        invalid.count += c.invalid.count;
     }
     return invalid;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <fstream>
 #include <sstream>
 
@@ -86,8 +87,9 @@ TEST(Encoding, InvalidBytesAreCountedFromTheFirst)
     for (const Case& c : cases) {
         const quill::InvalidBytes got = quill::invalidBytes(c.bytes, c.encoding);
         EXPECT_EQ(got.count, c.count) << c.name;
-        if (c.count > 0)
+        if (c.count > 0) {
             EXPECT_EQ(got.first, c.first) << c.name;
+        }
     }
 }
 
@@ -99,6 +101,53 @@ TEST(Encoding, ValidationSeesAFaultPastTheAsciiFastPath)
         EXPECT_TRUE(quill::isValidUtf8(text)) << pad;
         EXPECT_FALSE(quill::isValidUtf8(text + "\xB0")) << pad;
         EXPECT_FALSE(quill::isValidUtf8(std::string(pad, 'a') + "\xFF" + std::string(9, 'c'))) << pad;
+    }
+}
+
+// A long text is read in parts side by side: the count and the first offset are those of one
+// reading from the start, wherever the faults, the lead bytes and the parts' borders fall.
+TEST(Encoding, LongCodePage949TextCountsFaultsAsOneReadingDoes)
+{
+    const auto oneReading = [](const std::string& s) {
+        quill::InvalidBytes r;
+        for (std::size_t i = 0; i < s.size();) {
+            const auto b = static_cast<unsigned char>(s[i]);
+            const auto t = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
+            const bool trail = (t >= 0x41 && t <= 0x5A) || (t >= 0x61 && t <= 0x7A) || (t >= 0x81 && t <= 0xFE);
+            if (b < 0x80) {
+                ++i;
+            } else if (b >= 0x81 && b <= 0xFE && i + 1 < s.size() && trail) {
+                i += 2;
+            } else {
+                r.first = r.count++ == 0 ? i : r.first;
+                ++i;
+            }
+        }
+        return r;
+    };
+    std::mt19937 random(949);
+    // Mostly Hangul, with long runs of lead bytes (so a part's border must move), ASCII and,
+    // in some texts, a few faults: 80, FF, a lead before a line break or at the very end.
+    const char* pieces[] = {"\xB0\xA1", "\xC7\xD1\xB1\xDB", " ", "\r\n", "a", "\xB0\x41", "\xA1\xB0"};
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        const std::size_t size = (1 << 16) + random() % 200000;
+        while (text.size() < size) {
+            if (random() % 50 == 0)
+                text += std::string(random() % 4000, '\xB0');
+            text += pieces[random() % std::size(pieces)];
+            if (round % 2 == 1 && random() % 5000 == 0)
+                text += random() % 2 ? "\x80" : "\xFF";
+        }
+        if (round % 4 == 3)
+            text += "\xB0";
+        SCOPED_TRACE(round);
+        const quill::InvalidBytes want = oneReading(text);
+        const quill::InvalidBytes got = quill::invalidBytes(text, Encoding::Cp949);
+        EXPECT_EQ(got.count, want.count);
+        if (want.count > 0) {
+            EXPECT_EQ(got.first, want.first);
+        }
     }
 }
 
