@@ -230,24 +230,53 @@ std::span<const Particle> particles()
 
 namespace {
 
-// The particles of one encoding, sorted: a piece is asked about at every cut.
-std::vector<std::string_view> sortedParticles(Encoding encoding)
-{
-    std::vector<std::string_view> out;
-    for (const Particle& p : kParticles)
-        out.push_back(encoding == Encoding::Utf8 ? p.utf8 : p.cp949);
-    std::sort(out.begin(), out.end());
-    return out;
-}
+// The particles of one encoding for a look-up at every cut: those of up to seven bytes (every
+// one of code page 949, and UTF-8's of one or two syllables) as numbers, sorted; the rest in a
+// short list. Nothing longer than the longest is looked for.
+struct ParticleIndex {
+    static constexpr std::size_t kPacked = 7;
+    std::vector<std::uint64_t> packed;
+    std::vector<std::string_view> longer;
+    std::size_t longest = 0;
+
+    static std::uint64_t pack(std::string_view s)
+    {
+        std::uint64_t key = s.size();
+        for (std::size_t i = 0; i < s.size(); ++i)
+            key |= std::uint64_t(static_cast<unsigned char>(s[i])) << (8 * (i + 1));
+        return key;
+    }
+
+    explicit ParticleIndex(Encoding encoding)
+    {
+        for (const Particle& p : kParticles) {
+            const std::string_view q = encoding == Encoding::Utf8 ? p.utf8 : p.cp949;
+            longest = std::max(longest, q.size());
+            if (q.size() <= kPacked)
+                packed.push_back(pack(q));
+            else
+                longer.push_back(q);
+        }
+        std::sort(packed.begin(), packed.end());
+    }
+
+    bool has(std::string_view piece) const
+    {
+        if (piece.empty() || piece.size() > longest)
+            return false;
+        if (piece.size() <= kPacked)
+            return std::binary_search(packed.begin(), packed.end(), pack(piece));
+        return std::find(longer.begin(), longer.end(), piece) != longer.end();
+    }
+};
 
 }  // namespace
 
 bool isParticle(std::string_view piece, Encoding encoding)
 {
-    static const std::vector<std::string_view> utf8 = sortedParticles(Encoding::Utf8);
-    static const std::vector<std::string_view> cp949 = sortedParticles(Encoding::Cp949);
-    const std::vector<std::string_view>& list = encoding == Encoding::Utf8 ? utf8 : cp949;
-    return !piece.empty() && std::binary_search(list.begin(), list.end(), piece);
+    static const ParticleIndex utf8(Encoding::Utf8);
+    static const ParticleIndex cp949(Encoding::Cp949);
+    return (encoding == Encoding::Utf8 ? utf8 : cp949).has(piece);
 }
 
 Punctuation punctuation(Encoding encoding)

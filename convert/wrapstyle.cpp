@@ -6,7 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <map>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace quill {
 namespace lines {
@@ -73,7 +79,7 @@ constexpr std::array<unsigned char, 256> kPlainLead = [] {
     return t;
 }();
 
-Cp949Counts cp949Counts(std::string_view s)
+Cp949Counts cp949CountsByWalk(std::string_view s)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
@@ -100,6 +106,82 @@ Cp949Counts cp949Counts(std::string_view s)
     return c;
 }
 
+#if defined(__SSE2__) || defined(_M_X64)
+// Bit j stands for byte j of a block.
+struct BlockMasks {
+    std::uint64_t high = 0;    // 81 to FE: a lead wherever a character starts
+    std::uint64_t symbol = 0;  // a lead byte of the rows that hold narrow pairs
+    std::uint64_t stray = 0;   // 80 or FF
+
+    // Sixteen bytes at p, of which the last `keep` are put at bit `at` on.
+    void add(const unsigned char* p, unsigned keep, unsigned at)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto between = [&](int lo, int hi) {  // as signed bytes: 80 is -128, FF is -1
+            return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(lo - 1))),
+                                 _mm_cmplt_epi8(v, _mm_set1_epi8(char(hi + 1))));
+        };
+        const auto is = [&](int b) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(char(b))); };
+        const auto bits = [&](__m128i m) { return std::uint64_t(unsigned(_mm_movemask_epi8(m)) >> (16 - keep)) << at; };
+        high |= bits(between(-127, -2));
+        symbol |= bits(_mm_or_si128(between(-95, -84), _mm_or_si128(is(-55), is(-2))));
+        stray |= bits(_mm_or_si128(is(-128), is(-1)));
+    }
+};
+
+// The same counts, 32 bytes at a time, for lines of sixteen bytes or more. A run of lead-range
+// bytes pairs up from its first byte, so its leads are every other byte from there: adding the
+// run's first bit to the mask clears the runs that start at an even place, and the two kinds of
+// run take the even or the odd bits. No branch depends on where words and blanks fall.
+Cp949Counts cp949CountsByBlocks(std::string_view s, bool wantPairs)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    constexpr std::uint64_t kEven = 0x5555555555555555ULL;
+    Cp949Counts c;
+    std::uint64_t leadBefore = 0;  // the block's first byte is the trail of the byte before it
+    for (std::size_t at = 0; at < n; at += 32) {
+        const auto len = unsigned(std::min<std::size_t>(32, n - at));
+        BlockMasks m;
+        // Blocks past the first sixteen bytes are read ending at the line's end, never past it.
+        if (len >= 16) {
+            m.add(p + at, 16, 0);
+            if (len > 16)
+                m.add(p + at + len - 16, len - 16, 16);
+        } else {
+            m.add(p + at + len - 16, len, 0);
+        }
+        const std::uint64_t starts = (m.high & ~(m.high << 1) & ~std::uint64_t(1)) | (m.high & 1 & ~leadBefore);
+        const std::uint64_t evenRuns = m.high & ~(m.high + (starts & kEven));
+        const std::uint64_t leads = (evenRuns & kEven) | (m.high & ~evenRuns & ~kEven);
+        if (wantPairs)
+            c.pairs += std::size_t(std::popcount(leads));
+        if (m.stray != 0) {
+            const std::uint64_t trails = (leads << 1) | leadBefore;
+            c.wideStrays += std::size_t(std::popcount(m.stray & ~trails));
+        }
+        for (std::uint64_t narrow = leads & m.symbol; narrow != 0; narrow &= narrow - 1) {
+            const std::size_t i = at + std::size_t(std::countr_zero(narrow));
+            if (i + 1 < n)
+                c.narrow += columnsAt(s, i, Encoding::Cp949) == 1;
+        }
+        leadBefore = (leads >> (len - 1)) & 1;
+    }
+    // A lead byte at the very end has no trail: a byte of its own.
+    c.pairs -= wantPairs ? leadBefore : 0;
+    return c;
+}
+#endif
+
+Cp949Counts cp949Counts(std::string_view s, bool wantPairs)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    if (s.size() >= 16 && !wantPairs)
+        return cp949CountsByBlocks(s, wantPairs);
+#endif
+    return cp949CountsByWalk(s);
+}
+
 }  // namespace
 
 std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
@@ -107,7 +189,7 @@ std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
     if (encoding == Encoding::Cp949) {
         if (unit == WidthUnit::Bytes)
             return s.size();
-        const Cp949Counts c = cp949Counts(s);
+        const Cp949Counts c = cp949Counts(s, unit == WidthUnit::Chars);
         return unit == WidthUnit::Chars ? s.size() - c.pairs : s.size() - c.narrow + c.wideStrays;
     }
     if (unit == WidthUnit::Columns) {

@@ -95,7 +95,7 @@ TEST(CharClasses, CodePage949LengthsMatchACharacterByCharacterCount)
     const unsigned char pool[] = {0x41, 0x20, 0x80, 0xFF, 0xA1, 0xA2, 0xA5, 0xA8, 0xAC, 0xB0, 0xC8,
                                   0xC9, 0xFE, 0xA6, 0xE4, 0xD8, 0x5A, 0x81, 0xA4, 0xAA};
     for (int round = 0; round < 20000; ++round) {
-        std::string s(random() % 12, '\0');
+        std::string s(random() % (round % 2 ? 12 : 90), '\0');
         for (char& ch : s)
             ch = char(random() % 3 == 0 ? random() % 256 : pool[random() % std::size(pool)]);
         std::size_t columns = 0;
@@ -113,6 +113,11 @@ TEST(CharClasses, ParticlesAndPunctuationAreTheSameCharactersInBothEncodings)
         EXPECT_EQ(toCp949(p.utf8), p.cp949) << p.utf8;
         EXPECT_TRUE(quill::isParticle(p.utf8, Encoding::Utf8));
         EXPECT_TRUE(quill::isParticle(p.cp949, Encoding::Cp949));
+    }
+    // A part of a particle, one with more after it, or another word is none.
+    for (const std::string_view word : {"습니", "에서도요", "가나", "으", "는 ", "", "이라고는", "다\xEA"}) {
+        EXPECT_FALSE(quill::isParticle(word, Encoding::Utf8)) << word;
+        EXPECT_FALSE(quill::isParticle(toCp949(word), Encoding::Cp949)) << word;
     }
     const quill::Punctuation u = quill::punctuation(Encoding::Utf8);
     const quill::Punctuation c = quill::punctuation(Encoding::Cp949);
