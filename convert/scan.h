@@ -1,5 +1,5 @@
-// The fast engine's scanners: where a run of bytes that no pass can change ends, and how many
-// bytes of a text can grow into line breaks. Each comes as a portable loop and, where the
+// The fast engine's scanners: where a run of bytes that no pass can change ends, how many
+// bytes of a text can grow into line breaks, and where two spaces in a row are. Each comes as a portable loop and, where the
 // compiler offers SSE2, as a sixteen-bytes-at-a-time variant that must give the same
 // answers; both are built there so that tests can hold one against the other. They are
 // inline because the engine calls them once for every line.
@@ -64,6 +64,12 @@ inline std::size_t countBreaks(std::string_view text)
     return n;
 }
 
+// Where the first two spaces in a row start, from `from` on; npos if nowhere.
+inline std::size_t findTwoSpaces(std::string_view text, std::size_t from)
+{
+    return text.find("  ", from);
+}
+
 }  // namespace portable
 
 #ifdef QUILL_SSE2
@@ -124,12 +130,31 @@ inline std::size_t countBreaks(std::string_view text)
                std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
 }
 
+// Text has a space every few characters and hardly ever two: sixteen places at a time, each
+// space and the byte after it, instead of a search that stops at every space.
+inline std::size_t findTwoSpaces(std::string_view text, std::size_t from)
+{
+    const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    const __m128i sp = _mm_set1_epi8(kSp);
+    std::size_t i = from;
+    for (; i + 17 <= n; i += 16) {
+        const __m128i here = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), sp);
+        const __m128i next = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1)), sp);
+        if (const int mask = _mm_movemask_epi8(_mm_and_si128(here, next)))
+            return i + std::size_t(std::countr_zero(static_cast<unsigned>(mask)));
+    }
+    return i < n ? portable::findTwoSpaces(text, i) : std::string_view::npos;
+}
+
 }  // namespace sse2
 
 using sse2::countBreaks;
+using sse2::findTwoSpaces;
 using sse2::plainRun;
 #else
 using portable::countBreaks;
+using portable::findTwoSpaces;
 using portable::plainRun;
 #endif
 

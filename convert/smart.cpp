@@ -5,6 +5,7 @@
 #include "convert/filewords.h"
 #include "convert/headings.h"
 #include "convert/lines.h"
+#include "convert/scan.h"
 #include "convert/tuning.h"
 
 #include <algorithm>
@@ -327,7 +328,7 @@ private:
         const int halvings = o_.mergeBlanks ? 2 : 1;
         std::size_t i = 0;
         while (i < t.size()) {
-            const std::size_t sp = t.find("  ", i);
+            const std::size_t sp = scan::findTwoSpaces(t, i);
             if (sp == std::string_view::npos) {
                 out.append(t.substr(i));
                 break;
@@ -364,7 +365,7 @@ private:
             return;
         // As the rules do it: pairs of blanks go, or a blank after a middle dot. Up to the first
         // of them nothing moves.
-        const std::size_t first = !o_.markJoins ? out.find("  ", start)
+        const std::size_t first = !o_.markJoins ? scan::findTwoSpaces(out, start)
                                   : o_.middleDot.size() == 2 ? out.find(o_.middleDot + ' ', start)
                                                              : std::string::npos;
         if (first == std::string::npos)
