@@ -6,6 +6,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 // One pair at a time through the platform's decoder.
@@ -72,6 +74,25 @@ TEST(Cp949AsUtf8, EdgesOfTheTextAndOfItsSlices)
         while (in.size() < 200000)
             in += "\xB0\xA1 \xC7\xD1\xB1\xDB.";
         EXPECT_EQ(decoded(in), reference(in)) << offset;
+    }
+}
+
+// Long runs of lead bytes (odd and even, longer than a slice), stray bytes and invalid pairs,
+// wherever the slices' edges fall, give what one reading from the start does.
+TEST(Cp949AsUtf8, LeadByteRunsAndFaultsAcrossSlices)
+{
+    const char* pieces[] = {"\xB0\xA1", "\xC7\xD1", " ", "a", "\r\n", "\x80", "\xFF", "\xA1\x41", "\xB0\x5B", "\xC9\xA1"};
+    std::mt19937 random(949);
+    for (int round = 0; round < 6; ++round) {
+        std::string in;
+        while (in.size() < 90000) {
+            if (random() % 200 == 0)
+                in += std::string(random() % 40000, '\xB0');  // odd or even, longer than a part
+            in += pieces[random() % std::size(pieces)];
+        }
+        if (round % 2 == 1)
+            in += '\xB0';  // a lead byte last
+        EXPECT_EQ(decoded(in), reference(in)) << round;
     }
 }
 
