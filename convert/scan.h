@@ -1,5 +1,6 @@
 // The fast engine's scanners: where a run of bytes that no pass can change ends, how many
-// bytes of a text can grow into line breaks, and where two spaces in a row are. Each comes as a portable loop and, where the
+// bytes of a text can grow into line breaks, where the next one is, and where two spaces in a
+// row are. Each comes as a portable loop and, where the
 // compiler offers SSE2, as a sixteen-bytes-at-a-time variant that must give the same
 // answers; both are built there so that tests can hold one against the other. They are
 // inline because the engine calls them once for every line.
@@ -68,6 +69,15 @@ inline std::size_t countBreaks(std::string_view text)
 inline std::size_t findTwoSpaces(std::string_view text, std::size_t from)
 {
     return text.find("  ", from);
+}
+
+// The first CR or LF from `from` on; the text's size if none.
+inline std::size_t findLineBreak(std::string_view text, std::size_t from)
+{
+    for (; from < text.size(); ++from)
+        if (text[from] == char(kCr) || text[from] == char(kLf))
+            return from;
+    return text.size();
 }
 
 }  // namespace portable
@@ -147,13 +157,28 @@ inline std::size_t findTwoSpaces(std::string_view text, std::size_t from)
     return i < n ? portable::findTwoSpaces(text, i) : std::string_view::npos;
 }
 
+inline std::size_t findLineBreak(std::string_view text, std::size_t from)
+{
+    const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
+    const __m128i cr = _mm_set1_epi8(kCr);
+    const __m128i lf = _mm_set1_epi8(kLf);
+    for (; from + 16 <= text.size(); from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))))
+            return from + std::size_t(std::countr_zero(static_cast<unsigned>(mask)));
+    }
+    return portable::findLineBreak(text, from);
+}
+
 }  // namespace sse2
 
 using sse2::countBreaks;
+using sse2::findLineBreak;
 using sse2::findTwoSpaces;
 using sse2::plainRun;
 #else
 using portable::countBreaks;
+using portable::findLineBreak;
 using portable::findTwoSpaces;
 using portable::plainRun;
 #endif

@@ -1,12 +1,18 @@
 #include "text/loadrules.h"
 
+#include "convert/scan.h"
 #include "text/leadbyte.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace text {
 namespace {
 
+// A lead byte takes the next byte along, whatever it is, so a line break right after one is
+// no line break. Between breaks the bytes go over as they are: the text is copied a stretch at
+// a time, and only the lead bytes just before a break are looked at, back to the start of
+// their run (a byte that leads nothing ends a character, so the run pairs up from its start).
 template <bool kLeadBytes>
 std::size_t apply(std::string_view raw, char* out)
 {
@@ -16,21 +22,29 @@ std::size_t apply(std::string_view raw, char* out)
     const auto* in = reinterpret_cast<const unsigned char*>(raw.data());
     const std::size_t n = raw.size();
     char* o = out;
-    std::size_t i = 0;
+    std::size_t i = 0;  // always where a character starts
     while (i < n) {
-        const unsigned char b = in[i];
-        if (kLeadBytes && isLeadByte(b) && i + 1 < n) {
-            *o++ = char(b);
-            *o++ = char(in[i + 1]);
-            i += 2;
-        } else if (b == '\r' || b == '\n') {
-            *o++ = '\r';
-            *o++ = '\n';
-            i += (b == '\r' && i + 1 < n && in[i + 1] == '\n') ? 2 : 1;
-        } else {
-            *o++ = char(b);
-            ++i;
+        const std::size_t j = quill::scan::findLineBreak(raw, i);
+        if (kLeadBytes) {
+            std::size_t run = j;
+            while (run > i && isLeadByte(in[run - 1]))
+                --run;
+            if ((j - run) % 2 == 1) {
+                // The last lead byte takes the break along, or ends the text on its own.
+                const std::size_t end = std::min(j + 1, n);
+                std::memcpy(o, in + i, end - i);
+                o += end - i;
+                i = end;
+                continue;
+            }
         }
+        std::memcpy(o, in + i, j - i);
+        o += j - i;
+        if (j == n)
+            break;
+        *o++ = '\r';
+        *o++ = '\n';
+        i = j + ((in[j] == '\r' && j + 1 < n && in[j + 1] == '\n') ? 2 : 1);
     }
     return std::size_t(o - out);
 }

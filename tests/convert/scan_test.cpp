@@ -129,9 +129,12 @@ TEST(Scanners, SseAndPortableAgreeOnMixedText)
         }
         ASSERT_EQ(quill::scan::sse2::countBreaks(text), quill::scan::portable::countBreaks(text))
             << testing::PrintToString(text);
-        for (std::size_t from = 0; from <= text.size() + 1; ++from)
+        for (std::size_t from = 0; from <= text.size() + 1; ++from) {
             ASSERT_EQ(quill::scan::sse2::findTwoSpaces(text, from), quill::scan::portable::findTwoSpaces(text, from))
                 << testing::PrintToString(text) << " from " << from;
+            ASSERT_EQ(quill::scan::sse2::findLineBreak(text, from), quill::scan::portable::findLineBreak(text, from))
+                << testing::PrintToString(text) << " from " << from;
+        }
     }
 }
 #endif

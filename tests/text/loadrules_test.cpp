@@ -76,6 +76,48 @@ TEST(LoadRuleBytes, RandomBytesKeepTheirCharactersAndGainOnlyLineBreaks)
     }
 }
 
+// The rules read one character at a time, as a reference for the reading that copies a
+// stretch at a time.
+std::string oneByOne(std::string_view raw, bool leadBytes)
+{
+    raw = raw.substr(0, raw.find('\0'));
+    std::string out;
+    for (std::size_t i = 0; i < raw.size();) {
+        const auto b = static_cast<unsigned char>(raw[i]);
+        if (leadBytes && b >= 0x81 && b <= 0xFE && i + 1 < raw.size()) {
+            out += raw.substr(i, 2);
+            i += 2;
+        } else if (b == '\r' || b == '\n') {
+            out += "\r\n";
+            i += (b == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') ? 2 : 1;
+        } else {
+            out += char(b);
+            ++i;
+        }
+    }
+    return out;
+}
+
+TEST(LoadRuleBytes, LongTextsReadAsOneCharacterAtATime)
+{
+    std::mt19937 random(949);
+    const char* pieces[] = {"\r\n", "\n", "\r", "\xB0\xA1", " ", "ab", "\x81", "\xFE", "\x80", "\xFF", "\xB0\r\n", "\xB0\n"};
+    for (int round = 0; round < 300; ++round) {
+        std::string raw;
+        const std::size_t size = random() % 3000;
+        while (raw.size() < size) {
+            if (random() % 40 == 0)
+                raw += std::string(random() % 50, '\xB0');  // runs of lead bytes, odd and even
+            raw += pieces[random() % std::size(pieces)];
+        }
+        if (round % 10 == 9)
+            raw.insert(random() % (raw.size() + 1), 1, '\0');
+        SCOPED_TRACE(round);
+        EXPECT_EQ(text::applyLoadRules(raw), oneByOne(raw, true));
+        EXPECT_EQ(text::applyLoadRulesUtf8(raw), oneByOne(raw, false));
+    }
+}
+
 }  // namespace
 
 // UTF-8: no byte pairs with the next, so a break after any character is a break.
