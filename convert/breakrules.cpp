@@ -30,6 +30,12 @@ bool fitsShortByBlank(const BreakEvidence& e, const WrapStyle& s)
     return e.lengthBefore + e.nextChar <= s.width;
 }
 
+// Lines one after another, paragraphs shown by nothing but a short last line.
+bool flushWords(const WrapStyle& s)
+{
+    return !s.indents && !s.blankLineParagraphs && !s.doubleSpaced;
+}
+
 // In order; the first that holds decides. A confidence is the share of right decisions
 // where the rule decided, as quillmend-rulebench counts them on the sample story at every
 // width from 56 to 90 in both encodings; for the rules the story never reaches
@@ -74,9 +80,11 @@ const LineRule kLineRules[] = {
     {{R::CommaThenOpening, "comma-then-opening",
       "A flush word wrap shows a paragraph's end only by a short line, weak evidence where the next word is long: a clause ending in a comma before an opening quote or bracket introduces a quotation that stands alone, as the rules decide.", 0.95f},
      On::Words, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) {
-         return !s.indents && !s.blankLineParagraphs && !s.doubleSpaced && e.endsComma && e.opensMark;
-     }},
+     [](const BreakEvidence& e, const WrapStyle& s) { return flushWords(s) && e.endsComma && e.opensMark; }},
+    {{R::SentenceAtFullLine, "sentence-at-full-line",
+      "A flush word wrap hides the end of a paragraph whose last line is full, and a sentence ends there as often as inside one: a full line that ends a sentence outside a quotation ends its paragraph, as the rules decide.", 0.5f},
+     On::Words, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) { return flushWords(s) && e.endsMark && !e.quotationOpen; }},
     {{R::WordWrap, "word-wrap", "A full line of a word wrap goes on with the next word, one blank between.", 0.99f},
      On::Words, Join::Space, [](const BreakEvidence&, const WrapStyle&) { return true; }},
     {{R::CharFits, "char-fits", "The next character would have fitted on this line: the writer ended it here.", 0.99f},

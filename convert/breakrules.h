@@ -21,7 +21,7 @@ enum class Join { Paragraph, Space, Glue };
 enum class RuleId : std::uint8_t {
     // Line level, in the order they are tried.
     BlankLine, OverWidth, Structure, KeptBlankAtCut, Indent, QuoteThenFlush,
-    NoBlankLine, WordFits, SentenceThenOpening, CommaThenOpening, WordWrap,
+    NoBlankLine, WordFits, SentenceThenOpening, CommaThenOpening, SentenceAtFullLine, WordWrap,
     CharFits, SentenceWithoutBlank, CutKept,
     CharAndBlankFit, ClosingAfterShortLine, ShortLineEndsSentence, ShortByBlank, BlankAtCutEdge,
     DialogueEnds, WordLevel,
@@ -59,6 +59,7 @@ struct BreakEvidence {
     bool endsComma = false;        // a ends with a comma: a clause that may introduce a quotation
     bool startsClosing = false;    // b starts with punctuation that closes what stands before it
     bool dialogue = false;         // the paragraph a ends opened with a quote
+    bool quotationOpen = false;    // a quotation opened in a's paragraph is still open at a's end
     bool structureBefore = false;  // a, shorter than the width, is a heading, scene break,
     bool structureAfter = false;   // rule or list item; likewise b
 };
