@@ -19,6 +19,8 @@ std::string_view kindName(const WrapStyle& s)
 {
     if (s.kind == WrapKind::None)
         return "none";
+    if (s.byHand)
+        return "by-hand";
     if (s.kind == WrapKind::Words)
         return "words";
     return s.cutKeepsBlanks ? "cut-keep" : "cut-drop";
@@ -90,7 +92,7 @@ public:
             row("kind", kindName(s));
             row("encoding", encoding_ == Encoding::Utf8 ? "utf-8" : "cp949");
             row("unit", unitName(s.unit));
-            row("width", std::to_string(s.width));
+            row("width", s.byHand ? "0" : std::to_string(s.width));
             row("band", std::to_string(s.band));
             row("indents", s.indents ? std::to_string(s.indentWidth) : "0");
             row("mixed-indents", s.mixedIndents ? "1" : "0");
@@ -106,6 +108,7 @@ public:
             row("paragraph-starts", std::to_string(f.paragraphStarts) + "\t" + std::to_string(f.indentedStarts));
             row("blanks-at-cuts", std::to_string(f.blanksAtCuts) + "\t" + std::to_string(f.fullLines));
             row("single-gaps", std::to_string(f.singleGaps));
+            row("broken-in-sentence", std::to_string(f.brokenInSentence) + "\t" + std::to_string(f.linesInParagraphs));
             row("double-gaps", std::to_string(f.doubleGaps));
             if (!f.whyRules.empty())
                 row("rules-kept", f.whyRules);
@@ -114,6 +117,11 @@ public:
         std::string t = "Wrap: ";
         if (s.kind == WrapKind::None) {
             t += "none found, so the window's rules decide every break (" + std::string(f.whyRules) + ").\n";
+        } else if (s.byHand) {
+            t += "no width, lines broken by hand: " + std::to_string(f.brokenInSentence) + " of the "
+                 + std::to_string(f.linesInParagraphs)
+                 + " lines followed by a text line end no sentence, so only blank lines, headings and list items end "
+                   "paragraphs.\n";
         } else {
             t += s.kind == WrapKind::Words ? "a word wrap" : s.cutKeepsBlanks ? "a cut that kept every byte"
                                                                               : "a cut that dropped the blank it fell on";

@@ -65,6 +65,12 @@ struct Tuning {
     // at least `keptBlankMinCuts` do.
     std::size_t keptBlankOneIn = 50;
     std::size_t keptBlankMinCuts = 3;
+    // A file of no width whose blank lines part paragraphs was broken by hand when at least
+    // this many of its lines followed by a text line, and this share of them, end no
+    // sentence: 57 in a hundred in a translator's Markdown; dialogue lines, which a web novel
+    // sets without a blank between, end with their quotes.
+    std::size_t byHandMinBreaks = 10;
+    std::size_t byHandInSentencePercent = 30;
 
     // --- The word level ----------------------------------------------------------------
     // The file writes the two characters at a cut together (apart) this many times more

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 
 namespace quill {
@@ -167,6 +168,36 @@ Estimate estimate(const std::vector<std::size_t>& lengths, std::size_t edgeUnits
     return e;
 }
 
+// Lines of no common width, blank lines between paragraphs and many lines broken inside a
+// sentence: a person broke the lines where they liked (Markdown, a translator's editor), and
+// only the blank lines part paragraphs. A file of one paragraph a line never breaks inside a
+// sentence, nor one whose lines without a blank between are dialogue.
+bool linesBrokenByHand(const std::vector<lines::Line>& all, Encoding encoding, WrapStyle& style, WrapFigures& f)
+{
+    if (!style.blankLineParagraphs)
+        return false;
+    const Punctuation marks = punctuation(encoding);
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+        if (all[i].blank() || all[i + 1].blank())
+            continue;
+        ++f.linesInParagraphs;
+        const std::string_view a = all[i].content();
+        bool sentence = false;
+        for (std::string_view q : marks.sentenceEnd)
+            sentence = sentence || a.ends_with(q);
+        f.brokenInSentence += !sentence;
+    }
+    if (f.brokenInSentence < kTuning.byHandMinBreaks
+        || f.brokenInSentence * 100 < f.linesInParagraphs * kTuning.byHandInSentencePercent)
+        return false;
+    // A word wrap as wide as any line: only blank lines, headings and list items end paragraphs.
+    style.kind = WrapKind::Words;
+    style.byHand = true;
+    style.unit = WidthUnit::Columns;
+    style.width = std::numeric_limits<std::size_t>::max() / 2;
+    return true;
+}
+
 }  // namespace
 
 WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigures* figures)
@@ -227,9 +258,34 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
     }
     if (chosen)
         f.units[chosen - 1].taken = true;
+
+    // Double spacing: nearly every text line followed by one blank line, or two where a
+    // paragraph ends; both must be seen, or each blank line simply parts paragraphs.
+    // Paragraphs parted by blank lines: many text lines followed by one.
+    std::size_t singleGaps = 0;
+    std::size_t doubleGaps = 0;
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+        if (all[i].blank())
+            continue;
+        ++pairs;
+        if (all[i + 1].blank() && i + 2 < all.size() && !all[i + 2].blank())
+            ++singleGaps;
+        else if (all[i + 1].blank() && i + 3 < all.size() && all[i + 2].blank() && !all[i + 3].blank())
+            ++doubleGaps;
+    }
+    f.singleGaps = singleGaps;
+    f.doubleGaps = doubleGaps;
+    style.doubleSpaced = pairs > 0 && singleGaps > 0 && doubleGaps > 0
+                         && (singleGaps + doubleGaps) * 100 >= pairs * kTuning.doubleSpacedPercent;
+    style.blankLineParagraphs = !style.doubleSpaced && singleGaps >= kTuning.indentMinStarts
+                                && singleGaps * 100 >= pairs * kTuning.blankLineParagraphsPercent;
+
     if (!best.wrapped) {
+        if (linesBrokenByHand(all, encoding, style, f))
+            return style;
         f.whyRules = "no hard wrap: in no unit do enough lines reach one width with few past it and many near it";
-        return style;
+        return WrapStyle{};
     }
     style.width = best.width;
     style.kind = best.cutShare >= cutShareFor(style.unit) ? WrapKind::Cut : WrapKind::Words;
@@ -277,28 +333,6 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
             return WrapStyle{};
         }
     }
-
-    // Double spacing: nearly every text line followed by one blank line, or two where a
-    // paragraph ends; both must be seen, or each blank line simply parts paragraphs.
-    // Paragraphs parted by blank lines: many text lines followed by one.
-    std::size_t singleGaps = 0;
-    std::size_t doubleGaps = 0;
-    std::size_t pairs = 0;
-    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
-        if (all[i].blank())
-            continue;
-        ++pairs;
-        if (all[i + 1].blank() && i + 2 < all.size() && !all[i + 2].blank())
-            ++singleGaps;
-        else if (all[i + 1].blank() && i + 3 < all.size() && all[i + 2].blank() && !all[i + 3].blank())
-            ++doubleGaps;
-    }
-    f.singleGaps = singleGaps;
-    f.doubleGaps = doubleGaps;
-    style.doubleSpaced = pairs > 0 && singleGaps > 0 && doubleGaps > 0
-                         && (singleGaps + doubleGaps) * 100 >= pairs * kTuning.doubleSpacedPercent;
-    style.blankLineParagraphs = !style.doubleSpaced && singleGaps >= kTuning.indentMinStarts
-                                && singleGaps * 100 >= pairs * kTuning.blankLineParagraphsPercent;
 
     // Indents and blanks at cuts, judged on the lines that follow a clearly short line
     // (paragraph starts) and on those that follow a full one (continuations).

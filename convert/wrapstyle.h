@@ -24,6 +24,7 @@ struct WrapStyle {
     bool wideIndents = false;    // paragraphs start with full-width blanks, never ASCII ones
     bool doubleSpaced = false;   // a blank line after every line, two between paragraphs
     bool blankLineParagraphs = false;  // blank lines part the paragraphs, and only they
+    bool byHand = false;  // no width: lines broken anywhere by a person, blank lines part the paragraphs
 };
 
 // The figures behind an estimate, for --explain.
@@ -45,6 +46,8 @@ struct WrapFigures {
     std::size_t blanksAtCuts = 0;     // full lines with a blank kept at the cut
     std::size_t singleGaps = 0;       // text lines followed by exactly one blank line
     std::size_t doubleGaps = 0;       // by exactly two
+    std::size_t linesInParagraphs = 0;  // without a width: text lines followed by a text line
+    std::size_t brokenInSentence = 0;   // of those, lines that end no sentence
     std::string_view whyRules;        // empty when the mode decides; why the rules keep the file
 };
 
