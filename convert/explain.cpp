@@ -129,6 +129,10 @@ public:
                  + std::string(unitName(s.unit)) + (s.band ? ", every line in that band full" : "") + ".\n";
         }
         t += "  " + std::to_string(f.textLines) + " text lines read.\n";
+        if (s.kind == WrapKind::None && f.linesInParagraphs > 0)
+            t += "  Blank lines part the paragraphs, but only " + std::to_string(f.brokenInSentence) + " of the "
+                 + std::to_string(f.linesInParagraphs)
+                 + " lines followed by a text line end no sentence: not broken by hand.\n";
         for (const WrapFigures::Unit& u : f.units) {
             t += "  In " + std::string(unitName(u.unit)) + ": ";
             if (u.width == 0) {

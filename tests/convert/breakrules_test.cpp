@@ -148,7 +148,11 @@ TEST(BreakRules, EachRuleDecidesItsRow)
         {Frame::WordsFlush, line("그는 와서,"), "\"다음날이었다고\" 말했다.", Join::Paragraph, RuleId::CommaThenOpening},
         {Frame::WordsFlush, line("그는 와서,"), "(다음날이었다고) 말했다.", Join::Paragraph, RuleId::CommaThenOpening},
         {Frame::WordsFlush, line("그는 와서,"), "다음날이었다고 말했다.", Join::Space, RuleId::WordWrap},
-        {Frame::WordsFlush, line("끝났다."), "다음날이었다고 말했다.", Join::Space, RuleId::WordWrap},
+        // A full line that ends a sentence may end a paragraph unseen, unless a quotation is open.
+        {Frame::WordsFlush, line("끝났다."), "다음날이었다고 말했다.", Join::Paragraph, RuleId::SentenceAtFullLine},
+        {Frame::WordsFlush, "\"" + line("끝났다.", 1), "다음날이었다고 말했다.\"", Join::Space, RuleId::WordWrap},
+        {Frame::WordsFlush, "\u201C" + line("끝났다.", 1), "다음날이었다고 말했다.\u201D", Join::Space, RuleId::WordWrap},
+        {Frame::WordsIndent, line("끝났다."), "다음날이었다고 말했다.", Join::Space, RuleId::WordWrap},
         {Frame::WordsIndent, line("그는 와서,"), "\"다음날이었다고\" 말했다.", Join::Space, RuleId::WordWrap},
         {Frame::WordsBlankLines, line("그는 와서,"), "\"다음날이었다고\" 말했다.", Join::Space, RuleId::NoBlankLine},
         {Frame::WordsFlush, line("그는"), "다음날이었다고 말했다.", Join::Space, RuleId::WordWrap},
