@@ -104,7 +104,7 @@ public:
                 row("unit-tried", std::string(unitName(u.unit)) + "\t" + std::to_string(u.width) + "\t"
                                       + std::to_string(u.atWidth) + "\t" + std::to_string(u.near) + "\t"
                                       + std::to_string(u.over) + "\t" + number(u.cutShare, 2) + "\t"
-                                      + (u.taken ? "taken" : "passed"));
+                                      + (u.sharpEdge ? "sharp-edge\t" : "") + (u.taken ? "taken" : "passed"));
             row("paragraph-starts", std::to_string(f.paragraphStarts) + "\t" + std::to_string(f.indentedStarts));
             row("blanks-at-cuts", std::to_string(f.blanksAtCuts) + "\t" + std::to_string(f.fullLines));
             row("single-gaps", std::to_string(f.singleGaps));
@@ -142,7 +142,11 @@ public:
             t += std::to_string(u.atWidth) + " lines end at " + std::to_string(u.width) + ", " + std::to_string(u.near)
                  + " near it, " + std::to_string(u.over) + " past it; " + number(u.cutShare * 100, 0)
                  + "% of the near ones end at it or up to " + (u.unit == WidthUnit::Chars ? "one" : "two")
-                 + " short" + (u.taken ? " (taken).\n" : " (not taken).\n");
+                 + " short"
+                 + (u.sharpEdge ? ", counting only what stands out above the lines spread evenly below: few lines are "
+                                  "near it, but far more end at its edge than at any other length"
+                                : "")
+                 + (u.taken ? " (taken).\n" : " (not taken).\n");
         }
         if (s.kind != WrapKind::None) {
             t += "  Paragraph starts (lines after a clearly short one): " + std::to_string(f.paragraphStarts) + ", "

@@ -24,6 +24,15 @@ struct Tuning {
     // of its lines near it.
     std::size_t overOneIn = 50;
     std::size_t nearLinesPercent = 30;
+    // Short paragraphs leave fewer lines near the width; a file with few past it is wrapped
+    // all the same when at least `sharpEdgeMinLines` end at the width or a cut's edge below it
+    // and each of those lengths holds `sharpEdgeRatio` times the lines of any length below it
+    // (of the near ones, or of those from `spreadFromPercent` of the width, where paragraphs'
+    // last lines spread evenly). Then the lines of that spread are left out of the share that
+    // tells a cut from a word wrap.
+    std::size_t sharpEdgeMinLines = 8;
+    double sharpEdgeRatio = 5;
+    std::size_t spreadFromPercent = 60;
     // A unit is a hypothesis only when even fewer lines pass its width; a later one (bytes,
     // then characters) wins over columns when it is sharper by this much: as a cut, this
     // much more of its near lines end at the width or up to two short (one in characters); as

@@ -102,6 +102,7 @@ struct Estimate {
     std::size_t near = 0;
     double cutShare = 0;   // of the lines near the width, those at it or one short
     bool wrapped = false;
+    bool sharpEdge = false;  // few lines near the width, but far more at its edge than elsewhere
     std::size_t over = 0;
 };
 
@@ -163,8 +164,29 @@ Estimate estimate(const std::vector<std::size_t>& lengths, std::size_t edgeUnits
     e.over = over;
     e.atWidth = count[e.width];
     e.near = near;
-    e.wrapped = over * kTuning.overOneIn <= n + kTuning.overOneIn && near * 100 >= n * kTuning.nearLinesPercent;
+    const bool fewOver = over * kTuning.overOneIn <= n + kTuning.overOneIn;
+    e.wrapped = fewOver && near * 100 >= n * kTuning.nearLinesPercent;
     e.cutShare = near ? double(edge) / double(near) : 0;
+    if (fewOver && !e.wrapped && edgeUnits + 1 < e.width - from) {
+        // Short paragraphs leave few lines near the width, and those are mostly paragraphs'
+        // last lines, spread evenly over the lengths as below the near ones. A cut still
+        // ends lines at its edge far more often than at any other length: the lines of that
+        // spread taken away from both, the edge's share of the near lines tells the cut.
+        const std::size_t lowFrom = e.width * kTuning.spreadFromPercent / 100;
+        std::size_t spread = 0;
+        for (std::size_t w = lowFrom; w < from; ++w)
+            spread += count[w];
+        const double perLength = from > lowFrom ? double(spread) / double(from - lowFrom) : 0;
+        const double edgeOver = double(edge) - perLength * double(edgeUnits + 1);
+        const double nearOver = double(near) - perLength * double(e.width - from + 1);
+        const double rest = double(near - edge) / double(e.width - from - edgeUnits);
+        e.sharpEdge = edge >= kTuning.sharpEdgeMinLines
+                      && double(edge) >= kTuning.sharpEdgeRatio * double(edgeUnits + 1) * std::max(rest, perLength);
+        if (e.sharpEdge) {
+            e.wrapped = true;
+            e.cutShare = nearOver > 0 ? std::clamp(edgeOver / nearOver, 0.0, 1.0) : 0;
+        }
+    }
     return e;
 }
 
@@ -233,7 +255,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
             lengths.push_back(lines::length(l.text, unit, encoding));
         const Estimate e = estimate(lengths, cutEdge(unit));
         const bool wrapped = e.wrapped && e.over * kTuning.overOneInForUnit <= text.size() + kTuning.overOneInForUnit;
-        f.units.push_back({unit, e.width, e.atWidth, e.near, e.over, e.cutShare, false});
+        f.units.push_back({unit, e.width, e.atWidth, e.near, e.over, e.cutShare, e.sharpEdge, false});
         // A word wrap in the right unit ends many lines at the width itself; in a wrong one
         // the lengths smear and hardly any do.
         const auto atShare = [](const Estimate& x) { return x.near ? double(x.atWidth) / double(x.near) : 0; };

@@ -37,6 +37,8 @@ struct WrapFigures {
         std::size_t near = 0;     // lines from the near share of the width up to it
         std::size_t over = 0;     // lines longer
         double cutShare = 0;      // of the near ones, those at the width or up to two short (one in characters)
+        bool sharpEdge = false;   // too few near, but far more at its edge than elsewhere: cutShare leaves
+                                  // out the lines spread evenly over the lengths below
         bool taken = false;
     };
     std::vector<Unit> units;        // each unit tried, in order
