@@ -84,7 +84,7 @@ const LineRule kLineRules[] = {
     {{R::SentenceAtFullLine, "sentence-at-full-line",
       "A flush word wrap hides the end of a paragraph whose last line is full, and a sentence ends there as often as inside one: a full line that ends a sentence outside a quotation ends its paragraph, as the rules decide.", 0.5f},
      On::Words, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) { return flushWords(s) && e.endsMark && !e.quotationOpen; }},
+     [](const BreakEvidence& e, const WrapStyle& s) { return flushWords(s) && e.endsMark && e.endsSentence && !e.quotationOpen; }},
     {{R::WordWrap, "word-wrap", "A full line of a word wrap goes on with the next word, one blank between.", 0.99f},
      On::Words, Join::Space, [](const BreakEvidence&, const WrapStyle&) { return true; }},
     {{R::CharFits, "char-fits", "The next character would have fitted on this line: the writer ended it here.", 0.99f},
@@ -133,8 +133,16 @@ struct WordRule {
 const WordRule kWordRules[] = {
     {{R::ClosingPunctuation, "closing-punctuation", "Punctuation that closes what stands before it never follows a blank.", 0.99f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightClosing; }},
-    {{R::ClosingStraightQuote, "closing-straight-quote", "A straight quote closes when the line before has one open.", 0.95f},
-     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightToken.starts_with('"') && e.openStraightQuote; }},
+    {{R::ClosingStraightQuote, "closing-straight-quote",
+      "A straight quote, or a backquote around code, closes when the line before has one open.", 0.95f},
+     Join::Glue,
+     [](WordEvidence& e, const Tuning&) {
+         return (e.rightToken.starts_with('"') && e.openStraightQuote) || (e.rightToken.starts_with('`') && e.openBackquote);
+     }},
+    {{R::OpeningBefore, "opening-before", "No blank follows an opening bracket, quote or backquote.", 0.9f},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.leftEndsOpening; }},
+    {{R::SlashJoins, "slash-joins", "A slash joins what stands on either side of it: \"작성/컴파일\", \"/usr/local/bin\".", 0.9f},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightToken.starts_with('/') || e.left.ends_with('/'); }},
     {{R::NoWordAfter, "no-word-after", "Before an opening mark or a symbol the blank stays.", 0.35f},
      Join::Space, [](WordEvidence& e, const Tuning&) { return !e.rightIsWord; }},
     {{R::ParticleAfterClosing, "particle-after-closing", "A particle after a closing bracket or quote belongs to it: \"놈)이\".", 0.95f},

@@ -26,7 +26,7 @@ enum class RuleId : std::uint8_t {
     CharAndBlankFit, ClosingAfterShortLine, ShortLineEndsSentence, ShortByBlank, BlankAtCutEdge,
     DialogueEnds, WordLevel,
     // Word level, at a cut that dropped its blank.
-    ClosingPunctuation, ClosingStraightQuote, NoWordAfter, ParticleAfterClosing, NoWordBefore,
+    ClosingPunctuation, ClosingStraightQuote, OpeningBefore, SlashJoins, NoWordAfter, ParticleAfterClosing, NoWordBefore,
     WholeInFile, Particle, LieulEnding, StemInFile, TwoDictionaryWords, DictionaryOneWord, TwoWords,
     PairsInside, PairsAcross, BothReadings, LongPair, ShortPair,
     Count
@@ -73,6 +73,8 @@ public:
     std::string_view rightToken;  // b's first piece as it stands
     std::string_view right;       // its word part
     bool openStraightQuote = false;  // a holds an odd number of straight quotes
+    bool openBackquote = false;      // and of backquotes, which set off code in technical prose
+    bool leftEndsOpening = false;    // a ends with a bracket, or a quote or backquote it opens
     bool rightIsWord = false;        // b's first character is a word character
     bool leftEndsWord = false;       // a's last character is one
     bool leftEndsClosing = false;    // a ends with a closing bracket or quote

@@ -236,6 +236,9 @@ private:
         w.rightToken = b.substr(0, std::min(b.find(' '), b.size()));
         w.right = wordPart(w.rightToken);
         w.openStraightQuote = std::count(a.begin(), a.end(), '"') % 2 == 1;
+        w.openBackquote = std::count(a.begin(), a.end(), '`') % 2 == 1;
+        w.leftEndsOpening = a.ends_with('(') || a.ends_with('[') || a.ends_with('{')
+                            || (a.ends_with('"') && w.openStraightQuote) || (a.ends_with('`') && w.openBackquote);
         w.rightIsWord = isWordChar(w.rightToken, enc_);
         w.leftEndsWord = isWordChar(w.left.substr(lastCharStart(w.left, enc_)), enc_);
         w.leftEndsClosing = endsWithAny(w.left, marks_.closing);

@@ -168,7 +168,12 @@ TEST(BreakRules, EachRuleDecidesItsRow)
         // The word level, at a full line whose cut dropped its blank.
         {Frame::DropFlush, line("그는퓽퓽"), ", 웃었다.", Join::Glue, RuleId::ClosingPunctuation},
         {Frame::DropFlush, "\"" + line("그는퓽퓽").substr(1), "\"하고 웃었다.", Join::Glue, RuleId::ClosingStraightQuote},
+        {Frame::DropFlush, "`" + line("그는퓽퓽").substr(1), "`하고 웃었다.", Join::Glue, RuleId::ClosingStraightQuote},
+        {Frame::DropFlush, line("그는 웃었다.`"), "퓽퓽` 하고 웃었다.", Join::Glue, RuleId::OpeningBefore},
+        {Frame::DropFlush, line("그는 웃었다.("), "퓽퓽) 웃었다.", Join::Glue, RuleId::OpeningBefore},
+        {Frame::DropFlush, line("코드작성"), "/컴파일 순환이다.", Join::Glue, RuleId::SlashJoins},
         {Frame::DropFlush, line("그는퓽퓽"), "(웃었다.)", Join::Space, RuleId::NoWordAfter},
+        {Frame::DropFlush, line("그는 웃었다.`퓽`"), "`퓽` 하고 웃었다.", Join::Space, RuleId::NoWordAfter},
         {Frame::DropFlush, line("(퓽퓽퓽)"), "이 웃었다.", Join::Glue, RuleId::ParticleAfterClosing},
         {Frame::DropFlush, line("(퓽퓽퓽)"), "그는 웃었다.", Join::Space, RuleId::NoWordBefore},
         {Frame::DropFlush, line("퓽퓽"), "퀑퀑 웃었다.", Join::Glue, RuleId::WholeInFile, {"그는 퓽퓽퀑퀑 웃었다."}},
