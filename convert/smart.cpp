@@ -261,6 +261,10 @@ private:
     {
         if (content.empty() || content.size() > 4 * kHeadingMaxChars)
             return false;
+        // A Markdown heading: one to six "#" and a blank.
+        const std::size_t hashes = std::min(content.find_first_not_of('#'), content.size());
+        if (hashes >= 1 && hashes <= 6 && hashes < content.size() && content[hashes] == ' ')
+            return true;
         const LineShape shape = lookOfLine(content, enc_).shape;
         return shape != LineShape::Prose && shape != LineShape::Blank;
     }

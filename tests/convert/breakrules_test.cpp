@@ -136,6 +136,7 @@ TEST(BreakRules, EachRuleDecidesItsRow)
         {Frame::DropFlush, w20 + w20, "다음 날이었다.", Join::Paragraph, RuleId::OverWidth},
         {Frame::DropFlush, line("그는 웃으며"), "제3장", Join::Paragraph, RuleId::Structure},
         {Frame::DropFlush, line("그는 웃으며"), "* * *", Join::Paragraph, RuleId::Structure},
+        {Frame::DropFlush, line("그는 웃으며"), "### 학생", Join::Paragraph, RuleId::Structure},
         {Frame::WordsFlush, "12", line("그날 밤이었다."), Join::Paragraph, RuleId::Structure},
         {Frame::KeepIndent, line("나는"), " 갔다.", Join::Glue, RuleId::KeptBlankAtCut},
         {Frame::KeepIndent, line("끝났다.", 10), "  다음 날이었다.", Join::Paragraph, RuleId::Indent},
