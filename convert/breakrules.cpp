@@ -45,9 +45,14 @@ const LineRule kLineRules[] = {
     {{R::BlankLine, "blank-line", "A blank line (two in a double-spaced file) separates paragraphs.", 0.99f},
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return e.blankLines > 0 && !(s.doubleSpaced && e.blankLines == 1); }},
-    {{R::OverWidth, "over-width", "A line longer than the width was never wrapped: a title, a centred name.", 0.9f},
+    {{R::OverWidth, "over-width",
+      "A line longer than the width was never wrapped: a title, a centred name; but a word wrap sets a word longer than the width (an address) on a line of its own.", 0.9f},
      On::All, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore > s.width + s.band || e.lengthAfter > s.width + s.band; }},
+     [](const BreakEvidence& e, const WrapStyle& s) {
+         const bool words = s.kind == WrapKind::Words;
+         return (e.lengthBefore > s.width + s.band && !(words && e.oneWordBefore))
+                || (e.lengthAfter > s.width + s.band && !(words && e.oneWordAfter));
+     }},
     {{R::Structure, "structure",
       "A heading (\"제3장\", \"12화\", a bare number), a scene break, an underline or a list item stands alone.", 0.9f},
      On::All, Join::Paragraph,

@@ -45,6 +45,8 @@ const RuleInfo& ruleInfo(RuleId id);
 struct BreakEvidence {
     std::size_t lengthBefore = 0;  // in the style's unit; a word wrap leaves out trailing blanks
     std::size_t lengthAfter = 0;
+    bool oneWordBefore = false;    // a's text is one word, with no blank inside; likewise b's
+    bool oneWordAfter = false;
     std::size_t nextChar = 0;      // b's first character, in the unit
     std::size_t nextWord = 0;      // b's first word
     std::size_t blankLines = 0;    // between a and b

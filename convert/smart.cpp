@@ -191,6 +191,8 @@ private:
         const std::string_view first = b.content();
         e.lengthBefore = lineLen(words ? ca : a.text);
         e.lengthAfter = lineLen(words ? cb : b.text);
+        e.oneWordBefore = a.content().find(' ') == std::string_view::npos;
+        e.oneWordAfter = first.find(' ') == std::string_view::npos;
         e.nextChar = len(b.text.substr(0, charLength(b.text, 0, enc_)));
         e.nextWord = wordLen(first.substr(0, std::min(first.find(' '), first.size())));
         e.blankLines = blanks;

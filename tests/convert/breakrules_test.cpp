@@ -157,6 +157,13 @@ TEST(BreakRules, EachRuleDecidesItsRow)
         {Frame::WordsIndent, line("그는 와서,"), "\"다음날이었다고\" 말했다.", Join::Space, RuleId::WordWrap},
         {Frame::WordsBlankLines, line("그는 와서,"), "\"다음날이었다고\" 말했다.", Join::Space, RuleId::NoBlankLine},
         {Frame::WordsFlush, line("그는"), "다음날이었다고 말했다.", Join::Space, RuleId::WordWrap},
+        // A word longer than the width stands on its own line, inside the paragraph.
+        {Frame::WordsFlush, "그는 `GNU Readline", "<https://tiswww.case.edu/php/chet/readline/rltop.html#index-0>`_",
+         Join::Space, RuleId::WordWrap},
+        {Frame::WordsFlush, "<https://tiswww.case.edu/php/chet/readline/rltop.html#index-0>`_", "라이브러리를 지원한다.",
+         Join::Space, RuleId::WordWrap},
+        {Frame::DropFlush, "<https://tiswww.case.edu/php/chet/readline/rltop.html#index-0>`_", "라이브러리를 지원한다.",
+         Join::Paragraph, RuleId::OverWidth},
         {Frame::KeepFlush, line("끝났다.", 10), "다음 날이었다.", Join::Paragraph, RuleId::CharFits},
         {Frame::KeepFlush, line("끝났다."), "다음 날이었다.", Join::Paragraph, RuleId::SentenceWithoutBlank},
         {Frame::KeepFlush, line("그는 갔"), "다. 다음 날이었다.", Join::Glue, RuleId::CutKept},
