@@ -108,7 +108,8 @@ public:
             row("paragraph-starts", std::to_string(f.paragraphStarts) + "\t" + std::to_string(f.indentedStarts));
             row("blanks-at-cuts", std::to_string(f.blanksAtCuts) + "\t" + std::to_string(f.fullLines));
             row("single-gaps", std::to_string(f.singleGaps));
-            row("broken-in-sentence", std::to_string(f.brokenInSentence) + "\t" + std::to_string(f.linesInParagraphs));
+            row("broken-in-sentence", std::to_string(f.brokenInSentence) + "\t" + std::to_string(f.linesInParagraphs)
+                                          + "\t" + std::to_string(f.cutSigns));
             row("double-gaps", std::to_string(f.doubleGaps));
             if (!f.whyRules.empty())
                 row("rules-kept", f.whyRules);
@@ -120,8 +121,9 @@ public:
         } else if (s.byHand) {
             t += "no width, lines broken by hand: " + std::to_string(f.brokenInSentence) + " of the "
                  + std::to_string(f.linesInParagraphs)
-                 + " lines followed by a text line end no sentence, so only blank lines, headings and list items end "
-                   "paragraphs.\n";
+                 + " lines followed by a text line end no sentence and " + std::to_string(f.cutSigns)
+                 + " lines after them start with a blank or a word's end, so only blank lines, headings and list "
+                   "items end paragraphs.\n";
         } else {
             t += s.kind == WrapKind::Words ? "a word wrap" : s.cutKeepsBlanks ? "a cut that kept every byte"
                                                                               : "a cut that dropped the blank it fell on";
@@ -130,9 +132,10 @@ public:
         }
         t += "  " + std::to_string(f.textLines) + " text lines read.\n";
         if (s.kind == WrapKind::None && f.linesInParagraphs > 0)
-            t += "  Blank lines part the paragraphs, but only " + std::to_string(f.brokenInSentence) + " of the "
-                 + std::to_string(f.linesInParagraphs)
-                 + " lines followed by a text line end no sentence: not broken by hand.\n";
+            t += "  Blank lines part the paragraphs; " + std::to_string(f.brokenInSentence) + " of the "
+                 + std::to_string(f.linesInParagraphs) + " lines followed by a text line end no sentence and "
+                 + std::to_string(f.cutSigns)
+                 + " lines after them start with a blank or a word's end: not broken by hand.\n";
         for (const WrapFigures::Unit& u : f.units) {
             t += "  In " + std::string(unitName(u.unit)) + ": ";
             if (u.width == 0) {

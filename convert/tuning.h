@@ -80,6 +80,9 @@ struct Tuning {
     // sets without a blank between, end with their quotes.
     std::size_t byHandMinBreaks = 10;
     std::size_t byHandInSentencePercent = 30;
+    // ... unless this share of the lines after those start with a blank or the end of a word
+    // (a particle, closing punctuation): 5 in a hundred in the Markdown, 41 in a cut novel.
+    std::size_t byHandCutSignsPercent = 10;
 
     // --- The word level ----------------------------------------------------------------
     // The file writes the two characters at a cut together (apart) this many times more

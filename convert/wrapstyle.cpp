@@ -193,7 +193,9 @@ Estimate estimate(const std::vector<std::size_t>& lengths, std::size_t edgeUnits
 // Lines of no common width, blank lines between paragraphs and many lines broken inside a
 // sentence: a person broke the lines where they liked (Markdown, a translator's editor), and
 // only the blank lines part paragraphs. A file of one paragraph a line never breaks inside a
-// sentence, nor one whose lines without a blank between are dialogue.
+// sentence, nor one whose lines without a blank between are dialogue; and a person breaks at
+// a blank, so lines that start with one, or with the end of a word, show a cut whose width
+// was not found.
 bool linesBrokenByHand(const std::vector<lines::Line>& all, Encoding encoding, WrapStyle& style, WrapFigures& f)
 {
     if (!style.blankLineParagraphs)
@@ -208,9 +210,11 @@ bool linesBrokenByHand(const std::vector<lines::Line>& all, Encoding encoding, W
         for (std::string_view q : marks.sentenceEnd)
             sentence = sentence || a.ends_with(q);
         f.brokenInSentence += !sentence;
+        f.cutSigns += all[i + 1].leadBytes > 0 || startsWithWordEnd(all[i + 1], encoding, marks);
     }
     if (f.brokenInSentence < kTuning.byHandMinBreaks
-        || f.brokenInSentence * 100 < f.linesInParagraphs * kTuning.byHandInSentencePercent)
+        || f.brokenInSentence * 100 < f.linesInParagraphs * kTuning.byHandInSentencePercent
+        || f.cutSigns * 100 >= f.linesInParagraphs * kTuning.byHandCutSignsPercent)
         return false;
     // A word wrap as wide as any line: only blank lines, headings and list items end paragraphs.
     style.kind = WrapKind::Words;

@@ -50,6 +50,7 @@ struct WrapFigures {
     std::size_t doubleGaps = 0;       // by exactly two
     std::size_t linesInParagraphs = 0;  // without a width: text lines followed by a text line
     std::size_t brokenInSentence = 0;   // of those, lines that end no sentence
+    std::size_t cutSigns = 0;           // lines after them that start with a blank or a word's end
     std::string_view whyRules;        // empty when the mode decides; why the rules keep the file
 };
 

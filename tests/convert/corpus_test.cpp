@@ -202,10 +202,7 @@ TEST(JoiningCorpus, ShortParagraphsCutWide)
             w.kind = kind;
             w.width = width;
             const std::string file = wrapgen::wrapText(dialogue->truth, w);
-            std::string pane;
-            for (char c : file)
-                pane += c == '\n' ? std::string("\r\n") : std::string(1, c);
-            EXPECT_EQ(quill::estimateWrapStyle(pane, quill::Encoding::Utf8).kind, quill::WrapKind::Cut) << w.name();
+            EXPECT_EQ(quill::estimateWrapStyle(file, quill::Encoding::Utf8).kind, quill::WrapKind::Cut) << w.name();
             const corpus::Run r = corpus::measure(*dialogue, w, nullptr);
             EXPECT_GE(r.utf8.smart, r.paragraphs - 2) << w.name();
             EXPECT_GT(r.utf8.smart, r.utf8.rules) << w.name();

@@ -157,6 +157,18 @@ TEST(SmartJoining, LinesBrokenByHand)
         EXPECT_EQ(quill::estimateWrapStyle(text, Encoding::Utf8).kind, quill::WrapKind::None);
         EXPECT_EQ(smart(text).result, quill::convertText(text, {}, {.encoding = Encoding::Utf8}).result);
     }
+    // Cut anywhere from 30 to 80 characters, a blank line between paragraphs: no width, but a
+    // person never breaks inside a word, and the lines that start with a word's end show it.
+    wrapgen::Wrap cut;
+    cut.kind = wrapgen::Kind::CutDrop;
+    cut.unit = wrapgen::Unit::Chars;
+    cut.width = 80;
+    cut.jitter = 50;
+    cut.spacing = wrapgen::Spacing::Blank;
+    const std::string ragged = wrapgen::wrapText(truth, cut);
+    quill::WrapFigures figures;
+    EXPECT_FALSE(quill::estimateWrapStyle(ragged, Encoding::Utf8, &figures).byHand);
+    EXPECT_GT(figures.cutSigns * 100, figures.linesInParagraphs * 10);
 }
 
 struct StyleCase {
