@@ -191,8 +191,10 @@ private:
         const std::string_view first = b.content();
         e.lengthBefore = lineLen(words ? ca : a.text);
         e.lengthAfter = lineLen(words ? cb : b.text);
-        e.oneWordBefore = a.content().find(' ') == std::string_view::npos;
-        e.oneWordAfter = first.find(' ') == std::string_view::npos;
+        // Asked only of a line longer than the width.
+        const std::size_t over = st_.width + st_.band;
+        e.oneWordBefore = e.lengthBefore > over && a.content().find(' ') == std::string_view::npos;
+        e.oneWordAfter = e.lengthAfter > over && first.find(' ') == std::string_view::npos;
         e.nextChar = len(b.text.substr(0, charLength(b.text, 0, enc_)));
         e.nextWord = wordLen(first.substr(0, std::min(first.find(' '), first.size())));
         e.blankLines = blanks;
@@ -237,8 +239,10 @@ private:
         w.left = a.substr(blank == std::string_view::npos ? 0 : blank + 1);
         w.rightToken = b.substr(0, std::min(b.find(' '), b.size()));
         w.right = wordPart(w.rightToken);
-        w.openStraightQuote = std::count(a.begin(), a.end(), '"') % 2 == 1;
-        w.openBackquote = std::count(a.begin(), a.end(), '`') % 2 == 1;
+        for (char c : a) {
+            w.openStraightQuote ^= c == '"';
+            w.openBackquote ^= c == '`';
+        }
         w.leftEndsOpening = a.ends_with('(') || a.ends_with('[') || a.ends_with('{')
                             || (a.ends_with('"') && w.openStraightQuote) || (a.ends_with('`') && w.openBackquote);
         w.rightIsWord = isWordChar(w.rightToken, enc_);

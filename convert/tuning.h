@@ -83,6 +83,8 @@ struct Tuning {
     // ... unless this share of the lines after those start with a blank or the end of a word
     // (a particle, closing punctuation): 5 in a hundred in the Markdown, 41 in a cut novel.
     std::size_t byHandCutSignsPercent = 10;
+    // Lines followed by a text line read for those shares: they settle long before.
+    std::size_t byHandSampleLines = 4000;
 
     // --- The word level ----------------------------------------------------------------
     // The file writes the two characters at a cut together (apart) this many times more

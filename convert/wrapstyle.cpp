@@ -201,7 +201,7 @@ bool linesBrokenByHand(const std::vector<lines::Line>& all, Encoding encoding, W
     if (!style.blankLineParagraphs)
         return false;
     const Punctuation marks = punctuation(encoding);
-    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < all.size() && f.linesInParagraphs < kTuning.byHandSampleLines; ++i) {
         if (all[i].blank() || all[i + 1].blank())
             continue;
         ++f.linesInParagraphs;
