@@ -40,7 +40,7 @@ bool flushWords(const WrapStyle& s)
 // where the rule decided, as quillmend-rulebench counts them on the sample story at every
 // width from 56 to 90 in both encodings; for the rules the story never reaches
 // (blank-line, over-width, structure, no-blank-line, closing-after-short-line,
-// blank-at-cut-edge) a cautious guess.
+// blank-at-cut-edge, opening-before, slash-joins) a cautious guess.
 const LineRule kLineRules[] = {
     {{R::BlankLine, "blank-line", "A blank line (two in a double-spaced file) separates paragraphs.", 0.99f},
      On::All, Join::Paragraph,
@@ -87,7 +87,7 @@ const LineRule kLineRules[] = {
      On::Words, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return flushWords(s) && e.endsComma && e.opensMark; }},
     {{R::SentenceAtFullLine, "sentence-at-full-line",
-      "A flush word wrap hides the end of a paragraph whose last line is full, and a sentence ends there as often as inside one: a full line that ends a sentence outside a quotation ends its paragraph, as the rules decide.", 0.5f},
+      "A flush word wrap hides the end of a paragraph whose last line is full, and nothing tells it from a sentence's end inside one: the break after a full line that ends a sentence outside a quotation is kept, as the rules keep it; right one time in three, but a wrong join loses two paragraphs and a wrong break one.", 0.31f},
      On::Words, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return flushWords(s) && e.endsMark && e.endsSentence && !e.quotationOpen; }},
     {{R::WordWrap, "word-wrap", "A full line of a word wrap goes on with the next word, one blank between.", 0.99f},
