@@ -221,8 +221,8 @@ struct Floor {
 };
 
 const Floor kFloors[] = {
-    {corpus::Half::Development, 0.44, 0.93, 0},
-    {corpus::Half::HeldOut, 0.59, 0.92, 4},
+    {corpus::Half::Development, 0.44, 0.955, 0},
+    {corpus::Half::HeldOut, 0.59, 0.95, 0},
 };
 
 TEST(JoiningCorpus, FloorsByHalfAndNothingButBlanksChange)
