@@ -68,10 +68,10 @@ const LineRule kLineRules[] = {
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return s.indents && e.indentAfter > 0; }},
     {{R::QuoteThenFlush, "quote-then-flush",
-      "Where narration and dialogue are indented differently, a flush line after a closing quote goes on after the quotation.", 0.5f},
+      "Where narration and dialogue are indented differently, a flush line after a short line that closes a quotation is the narration going on after it, a paragraph of its own; after a full line a cut fell inside the paragraph.", 0.5f},
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) {
-         return s.indents && s.mixedIndents && e.indentAfter == 0 && e.endsClosingQuote;
+         return s.indents && s.mixedIndents && e.indentAfter == 0 && e.endsClosingQuote && !isFullLine(e.lengthBefore, s.width);
      }},
     {{R::NoBlankLine, "no-blank-line",
       "Where blank lines part the paragraphs, a line break without one is inside a paragraph, however short the line.", 0.9f},
