@@ -243,8 +243,11 @@ private:
             w.openStraightQuote ^= c == '"';
             w.openBackquote ^= c == '`';
         }
+        // A straight quote opens where the line leaves one open, and after a blank: a quotation
+        // that opened lines before closes at a word. Backquotes ("``", ":mod:`") pair within lines.
         w.leftEndsOpening = a.ends_with('(') || a.ends_with('[') || a.ends_with('{')
-                            || (a.ends_with('"') && w.openStraightQuote) || (a.ends_with('`') && w.openBackquote);
+                            || (a.ends_with('"') && w.openStraightQuote && (a.size() == 1 || a[a.size() - 2] == ' '))
+                            || (a.ends_with('`') && w.openBackquote);
         w.rightIsWord = isWordChar(w.rightToken, enc_);
         w.leftEndsWord = isWordChar(w.left.substr(lastCharStart(w.left, enc_)), enc_);
         w.leftEndsClosing = endsWithAny(w.left, marks_.closing);

@@ -141,6 +141,8 @@ TEST(BreakRules, EachRuleDecidesItsRow)
         {Frame::KeepIndent, line("나는"), " 갔다.", Join::Glue, RuleId::KeptBlankAtCut},
         {Frame::KeepIndent, line("끝났다.", 10), "  다음 날이었다.", Join::Paragraph, RuleId::Indent},
         {Frame::DropMixed, line("하지 마.\"", 6), "하고 그는 웃었다.", Join::Paragraph, RuleId::QuoteThenFlush},
+        // After a full line the cut fell inside the paragraph; the quote there closes.
+        {Frame::DropMixed, line("하지 마.\""), "하고 그는 웃었다.", Join::Space, RuleId::NoWordBefore},
         {Frame::WordsBlankLines, line("끝났다.", 20), "다음 날이었다.", Join::Space, RuleId::NoBlankLine},
         {Frame::WordsBlankLines, line("끝났다.", 20), "다음 날이었다.", Join::Paragraph, RuleId::BlankLine, {}, {}, 1},
         {Frame::WordsFlush, line("끝났다.", 20), "다음 날이었다.", Join::Paragraph, RuleId::WordFits},
