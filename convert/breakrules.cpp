@@ -40,7 +40,7 @@ bool flushWords(const WrapStyle& s)
 // where the rule decided, as quillmend-rulebench counts them on the sample story at every
 // width from 56 to 90 in both encodings; for the rules the story never reaches
 // (blank-line, over-width, structure, no-blank-line, closing-after-short-line,
-// blank-at-cut-edge, opening-before, slash-joins) a cautious guess.
+// blank-at-cut-edge, quote-then-flush, opening-before, slash-joins) a cautious guess.
 const LineRule kLineRules[] = {
     {{R::BlankLine, "blank-line", "A blank line (two in a double-spaced file) separates paragraphs.", 0.99f},
      On::All, Join::Paragraph,
