@@ -1,5 +1,5 @@
 // quillmend-joinbench --corpus [FOLDER] [--half development|held-out|all] [--text NAME] [--wrap PART]
-//                     [--no-dictionary]
+//                     [--no-dictionary] [--show WRAP]
 // quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] [--shuffle SEED] [--widths 56,64]
 // Wraps texts every way real novel files are wrapped, converts each with the rules and with the
 // smart mode, in code page 949 and in UTF-8, and prints how many paragraphs come back exactly:
@@ -55,6 +55,7 @@ int corpusTable(int argc, char** argv)
     std::string half = "all";
     std::string textName;
     std::string wrapPart;
+    std::string shown;  // the wrap whose misses are printed
     bool useDictionary = true;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -66,6 +67,8 @@ int corpusTable(int argc, char** argv)
             textName = argv[++i];
         else if (a == "--wrap" && i + 1 < argc)
             wrapPart = argv[++i];
+        else if (a == "--show" && i + 1 < argc)
+            shown = argv[++i];
         else if (!a.starts_with("--"))
             folder = a;
     }
@@ -85,8 +88,13 @@ int corpusTable(int argc, char** argv)
         // "as found" filters the files wrapped in the wild to their own wrap.
         if (!t.found.empty() && std::string("as found").find(wrapPart) != std::string::npos)
             runs.push_back(corpus::measure(t, std::nullopt, dictionary));
-        for (const wrapgen::Wrap& w : wraps)
+        for (const wrapgen::Wrap& w : wraps) {
+            if (w.name() == shown) {
+                std::printf("%s, %s:\n", t.name.c_str(), shown.c_str());
+                printMisses(t.truth, corpus::smartResult(t, w, dictionary));
+            }
             runs.push_back(corpus::measure(t, w, dictionary));
+        }
     }
     std::printf("%zu texts, %zu wraps\n\n", texts.size(), wraps.size());
     corpus::printTable(std::cout, runs);
@@ -99,7 +107,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2) {
         std::cerr << "usage: quillmend-joinbench --corpus [FOLDER] [--half development|held-out|all] "
-                     "[--text NAME] [--wrap PART] [--no-dictionary]\n"
+                     "[--text NAME] [--wrap PART] [--no-dictionary] [--show WRAP]\n"
                      "       quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] "
                      "[--shuffle SEED] [--widths 56,64]\n";
         return 2;

@@ -30,18 +30,29 @@ bool fitsShortByBlank(const BreakEvidence& e, const WrapStyle& s)
     return e.lengthBefore + e.nextChar <= s.width;
 }
 
+// Lines one after another, paragraphs shown by nothing but a short last line.
+bool flushWords(const WrapStyle& s)
+{
+    return !s.indents && !s.blankLineParagraphs && !s.doubleSpaced;
+}
+
 // In order; the first that holds decides. A confidence is the share of right decisions
 // where the rule decided, as quillmend-rulebench counts them on the sample story at every
 // width from 56 to 90 in both encodings; for the rules the story never reaches
 // (blank-line, over-width, structure, no-blank-line, closing-after-short-line,
-// blank-at-cut-edge) a cautious guess.
+// blank-at-cut-edge, quote-then-flush, opening-before, slash-joins) a cautious guess.
 const LineRule kLineRules[] = {
     {{R::BlankLine, "blank-line", "A blank line (two in a double-spaced file) separates paragraphs.", 0.99f},
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return e.blankLines > 0 && !(s.doubleSpaced && e.blankLines == 1); }},
-    {{R::OverWidth, "over-width", "A line longer than the width was never wrapped: a title, a centred name.", 0.9f},
+    {{R::OverWidth, "over-width",
+      "A line longer than the width was never wrapped: a title, a centred name; but a word wrap sets a word longer than the width (an address) on a line of its own.", 0.9f},
      On::All, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore > s.width + s.band || e.lengthAfter > s.width + s.band; }},
+     [](const BreakEvidence& e, const WrapStyle& s) {
+         const bool words = s.kind == WrapKind::Words;
+         return (e.lengthBefore > s.width + s.band && !(words && e.oneWordBefore))
+                || (e.lengthAfter > s.width + s.band && !(words && e.oneWordAfter));
+     }},
     {{R::Structure, "structure",
       "A heading (\"제3장\", \"12화\", a bare number), a scene break, an underline or a list item stands alone.", 0.9f},
      On::All, Join::Paragraph,
@@ -57,10 +68,10 @@ const LineRule kLineRules[] = {
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return s.indents && e.indentAfter > 0; }},
     {{R::QuoteThenFlush, "quote-then-flush",
-      "Where narration and dialogue are indented differently, a flush line after a closing quote goes on after the quotation.", 0.5f},
+      "Where narration and dialogue are indented differently, a flush line after a short line that closes a quotation is the narration going on after it, a paragraph of its own; after a full line a cut fell inside the paragraph.", 0.5f},
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) {
-         return s.indents && s.mixedIndents && e.indentAfter == 0 && e.endsClosingQuote;
+         return s.indents && s.mixedIndents && e.indentAfter == 0 && e.endsClosingQuote && !isFullLine(e.lengthBefore, s.width);
      }},
     {{R::NoBlankLine, "no-blank-line",
       "Where blank lines part the paragraphs, a line break without one is inside a paragraph, however short the line.", 0.9f},
@@ -74,9 +85,11 @@ const LineRule kLineRules[] = {
     {{R::CommaThenOpening, "comma-then-opening",
       "A flush word wrap shows a paragraph's end only by a short line, weak evidence where the next word is long: a clause ending in a comma before an opening quote or bracket introduces a quotation that stands alone, as the rules decide.", 0.95f},
      On::Words, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) {
-         return !s.indents && !s.blankLineParagraphs && !s.doubleSpaced && e.endsComma && e.opensMark;
-     }},
+     [](const BreakEvidence& e, const WrapStyle& s) { return flushWords(s) && e.endsComma && e.opensMark; }},
+    {{R::SentenceAtFullLine, "sentence-at-full-line",
+      "A flush word wrap hides the end of a paragraph whose last line is full, and nothing tells it from a sentence's end inside one: the break after a full line that ends a sentence outside a quotation is kept, as the rules keep it; right one time in three, but a wrong join loses two paragraphs and a wrong break one.", 0.31f},
+     On::Words, Join::Paragraph,
+     [](const BreakEvidence& e, const WrapStyle& s) { return flushWords(s) && e.endsMark && e.endsSentence && !e.quotationOpen; }},
     {{R::WordWrap, "word-wrap", "A full line of a word wrap goes on with the next word, one blank between.", 0.99f},
      On::Words, Join::Space, [](const BreakEvidence&, const WrapStyle&) { return true; }},
     {{R::CharFits, "char-fits", "The next character would have fitted on this line: the writer ended it here.", 0.99f},
@@ -125,8 +138,16 @@ struct WordRule {
 const WordRule kWordRules[] = {
     {{R::ClosingPunctuation, "closing-punctuation", "Punctuation that closes what stands before it never follows a blank.", 0.99f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightClosing; }},
-    {{R::ClosingStraightQuote, "closing-straight-quote", "A straight quote closes when the line before has one open.", 0.95f},
-     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightToken.starts_with('"') && e.openStraightQuote; }},
+    {{R::ClosingStraightQuote, "closing-straight-quote",
+      "A straight quote, or a backquote around code, closes when the line before has one open.", 0.95f},
+     Join::Glue,
+     [](WordEvidence& e, const Tuning&) {
+         return (e.rightToken.starts_with('"') && e.openStraightQuote) || (e.rightToken.starts_with('`') && e.openBackquote);
+     }},
+    {{R::OpeningBefore, "opening-before", "No blank follows an opening bracket, quote or backquote.", 0.9f},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.leftEndsOpening; }},
+    {{R::SlashJoins, "slash-joins", "A slash joins what stands on either side of it: \"작성/컴파일\", \"/usr/local/bin\".", 0.9f},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightToken.starts_with('/') || e.left.ends_with('/'); }},
     {{R::NoWordAfter, "no-word-after", "Before an opening mark or a symbol the blank stays.", 0.35f},
      Join::Space, [](WordEvidence& e, const Tuning&) { return !e.rightIsWord; }},
     {{R::ParticleAfterClosing, "particle-after-closing", "A particle after a closing bracket or quote belongs to it: \"놈)이\".", 0.95f},

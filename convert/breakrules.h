@@ -21,12 +21,12 @@ enum class Join { Paragraph, Space, Glue };
 enum class RuleId : std::uint8_t {
     // Line level, in the order they are tried.
     BlankLine, OverWidth, Structure, KeptBlankAtCut, Indent, QuoteThenFlush,
-    NoBlankLine, WordFits, SentenceThenOpening, CommaThenOpening, WordWrap,
+    NoBlankLine, WordFits, SentenceThenOpening, CommaThenOpening, SentenceAtFullLine, WordWrap,
     CharFits, SentenceWithoutBlank, CutKept,
     CharAndBlankFit, ClosingAfterShortLine, ShortLineEndsSentence, ShortByBlank, BlankAtCutEdge,
     DialogueEnds, WordLevel,
     // Word level, at a cut that dropped its blank.
-    ClosingPunctuation, ClosingStraightQuote, NoWordAfter, ParticleAfterClosing, NoWordBefore,
+    ClosingPunctuation, ClosingStraightQuote, OpeningBefore, SlashJoins, NoWordAfter, ParticleAfterClosing, NoWordBefore,
     WholeInFile, Particle, LieulEnding, StemInFile, TwoDictionaryWords, DictionaryOneWord, TwoWords,
     PairsInside, PairsAcross, BothReadings, LongPair, ShortPair,
     Count
@@ -45,6 +45,8 @@ const RuleInfo& ruleInfo(RuleId id);
 struct BreakEvidence {
     std::size_t lengthBefore = 0;  // in the style's unit; a word wrap leaves out trailing blanks
     std::size_t lengthAfter = 0;
+    bool oneWordBefore = false;    // a's text is one word, with no blank inside; likewise b's
+    bool oneWordAfter = false;
     std::size_t nextChar = 0;      // b's first character, in the unit
     std::size_t nextWord = 0;      // b's first word
     std::size_t blankLines = 0;    // between a and b
@@ -59,6 +61,7 @@ struct BreakEvidence {
     bool endsComma = false;        // a ends with a comma: a clause that may introduce a quotation
     bool startsClosing = false;    // b starts with punctuation that closes what stands before it
     bool dialogue = false;         // the paragraph a ends opened with a quote
+    bool quotationOpen = false;    // a quotation opened in a's paragraph is still open at a's end
     bool structureBefore = false;  // a, shorter than the width, is a heading, scene break,
     bool structureAfter = false;   // rule or list item; likewise b
 };
@@ -72,6 +75,8 @@ public:
     std::string_view rightToken;  // b's first piece as it stands
     std::string_view right;       // its word part
     bool openStraightQuote = false;  // a holds an odd number of straight quotes
+    bool openBackquote = false;      // and of backquotes, which set off code in technical prose
+    bool leftEndsOpening = false;    // a ends with a bracket, or a quote or backquote it opens
     bool rightIsWord = false;        // b's first character is a word character
     bool leftEndsWord = false;       // a's last character is one
     bool leftEndsClosing = false;    // a ends with a closing bracket or quote

@@ -19,6 +19,8 @@ std::string_view kindName(const WrapStyle& s)
 {
     if (s.kind == WrapKind::None)
         return "none";
+    if (s.byHand)
+        return "by-hand";
     if (s.kind == WrapKind::Words)
         return "words";
     return s.cutKeepsBlanks ? "cut-keep" : "cut-drop";
@@ -90,7 +92,7 @@ public:
             row("kind", kindName(s));
             row("encoding", encoding_ == Encoding::Utf8 ? "utf-8" : "cp949");
             row("unit", unitName(s.unit));
-            row("width", std::to_string(s.width));
+            row("width", s.byHand ? "0" : std::to_string(s.width));
             row("band", std::to_string(s.band));
             row("indents", s.indents ? std::to_string(s.indentWidth) : "0");
             row("mixed-indents", s.mixedIndents ? "1" : "0");
@@ -102,10 +104,12 @@ public:
                 row("unit-tried", std::string(unitName(u.unit)) + "\t" + std::to_string(u.width) + "\t"
                                       + std::to_string(u.atWidth) + "\t" + std::to_string(u.near) + "\t"
                                       + std::to_string(u.over) + "\t" + number(u.cutShare, 2) + "\t"
-                                      + (u.taken ? "taken" : "passed"));
+                                      + (u.sharpEdge ? "sharp-edge\t" : "") + (u.taken ? "taken" : "passed"));
             row("paragraph-starts", std::to_string(f.paragraphStarts) + "\t" + std::to_string(f.indentedStarts));
             row("blanks-at-cuts", std::to_string(f.blanksAtCuts) + "\t" + std::to_string(f.fullLines));
             row("single-gaps", std::to_string(f.singleGaps));
+            row("broken-in-sentence", std::to_string(f.brokenInSentence) + "\t" + std::to_string(f.linesInParagraphs)
+                                          + "\t" + std::to_string(f.cutSigns));
             row("double-gaps", std::to_string(f.doubleGaps));
             if (!f.whyRules.empty())
                 row("rules-kept", f.whyRules);
@@ -114,6 +118,12 @@ public:
         std::string t = "Wrap: ";
         if (s.kind == WrapKind::None) {
             t += "none found, so the window's rules decide every break (" + std::string(f.whyRules) + ").\n";
+        } else if (s.byHand) {
+            t += "no width, lines broken by hand: " + std::to_string(f.brokenInSentence) + " of the "
+                 + std::to_string(f.linesInParagraphs)
+                 + " lines followed by a text line end no sentence and " + std::to_string(f.cutSigns)
+                 + " lines after them start with a blank or a word's end, so only blank lines, headings and list "
+                   "items end paragraphs.\n";
         } else {
             t += s.kind == WrapKind::Words ? "a word wrap" : s.cutKeepsBlanks ? "a cut that kept every byte"
                                                                               : "a cut that dropped the blank it fell on";
@@ -121,6 +131,11 @@ public:
                  + std::string(unitName(s.unit)) + (s.band ? ", every line in that band full" : "") + ".\n";
         }
         t += "  " + std::to_string(f.textLines) + " text lines read.\n";
+        if (s.kind == WrapKind::None && f.linesInParagraphs > 0)
+            t += "  Blank lines part the paragraphs; " + std::to_string(f.brokenInSentence) + " of the "
+                 + std::to_string(f.linesInParagraphs) + " lines followed by a text line end no sentence and "
+                 + std::to_string(f.cutSigns)
+                 + " lines after them start with a blank or a word's end: not broken by hand.\n";
         for (const WrapFigures::Unit& u : f.units) {
             t += "  In " + std::string(unitName(u.unit)) + ": ";
             if (u.width == 0) {
@@ -130,7 +145,11 @@ public:
             t += std::to_string(u.atWidth) + " lines end at " + std::to_string(u.width) + ", " + std::to_string(u.near)
                  + " near it, " + std::to_string(u.over) + " past it; " + number(u.cutShare * 100, 0)
                  + "% of the near ones end at it or up to " + (u.unit == WidthUnit::Chars ? "one" : "two")
-                 + " short" + (u.taken ? " (taken).\n" : " (not taken).\n");
+                 + " short"
+                 + (u.sharpEdge ? ", counting only what stands out above the lines spread evenly below: few lines are "
+                                  "near it, but far more end at its edge than at any other length"
+                                : "")
+                 + (u.taken ? " (taken).\n" : " (not taken).\n");
         }
         if (s.kind != WrapKind::None) {
             t += "  Paragraph starts (lines after a clearly short one): " + std::to_string(f.paragraphStarts) + ", "

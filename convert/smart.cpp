@@ -144,11 +144,14 @@ public:
                 }
                 paragraphStart = out.size();
                 dialogue_ = startsWithAny(line.content(), lineStart_);
+                quotes_ = {};
                 appendLine(out, line, false, true);
             } else {
                 joinTo(out, join);
                 appendLine(out, line, join == Join::Glue, false);
             }
+            if (tracksQuotes_)
+                trackQuotes(line.content());
             prev = line;
             havePrev = true;
         }
@@ -228,6 +231,10 @@ private:
         const std::string_view first = b.content();
         e.lengthBefore = lineLen(words ? ca : a.text);
         e.lengthAfter = lineLen(words ? cb : b.text);
+        // Asked only of a line longer than the width.
+        const std::size_t over = st_.width + st_.band;
+        e.oneWordBefore = e.lengthBefore > over && a.content().find(' ') == std::string_view::npos;
+        e.oneWordAfter = e.lengthAfter > over && first.find(' ') == std::string_view::npos;
         e.nextChar = len(b.text.substr(0, charLength(b.text, 0, enc_)));
         e.nextWord = wordLen(first.substr(0, std::min(first.find(' '), first.size())));
         e.blankLines = blanks;
@@ -242,6 +249,7 @@ private:
         e.endsComma = ca.ends_with(',');
         e.startsClosing = startsWithAny(b.text, marks_.startsClosing);
         e.dialogue = dialogue_;
+        e.quotationOpen = quotes_.straightOpen || quotes_.depth > 0;
         e.structureBefore = !isFullLine(e.lengthBefore, st_.width) && structural(a.content());
         e.structureAfter = !isFullLine(e.lengthAfter, st_.width) && structural(b.content());
         return e;
@@ -271,7 +279,15 @@ private:
         w.left = a.substr(blank == std::string_view::npos ? 0 : blank + 1);
         w.rightToken = b.substr(0, std::min(b.find(' '), b.size()));
         w.right = wordPart(w.rightToken);
-        w.openStraightQuote = std::count(a.begin(), a.end(), '"') % 2 == 1;
+        for (char c : a) {
+            w.openStraightQuote ^= c == '"';
+            w.openBackquote ^= c == '`';
+        }
+        // A straight quote opens where the line leaves one open, and after a blank: a quotation
+        // that opened lines before closes at a word. Backquotes ("``", ":mod:`") pair within lines.
+        w.leftEndsOpening = a.ends_with('(') || a.ends_with('[') || a.ends_with('{')
+                            || (a.ends_with('"') && w.openStraightQuote && (a.size() == 1 || a[a.size() - 2] == ' '))
+                            || (a.ends_with('`') && w.openBackquote);
         w.rightIsWord = isWordChar(w.rightToken, enc_);
         w.leftEndsWord = isWordChar(w.left.substr(lastCharStart(w.left, enc_)), enc_);
         w.leftEndsClosing = endsWithAny(w.left, marks_.closing);
@@ -294,6 +310,10 @@ private:
     {
         if (content.empty() || content.size() > 4 * kHeadingMaxChars)
             return false;
+        // A Markdown heading: one to six "#" and a blank.
+        const std::size_t hashes = std::min(content.find_first_not_of('#'), content.size());
+        if (hashes >= 1 && hashes <= 6 && hashes < content.size() && content[hashes] == ' ')
+            return true;
         const LineShape shape = lookOfLine(content, enc_).shape;
         return shape != LineShape::Prose && shape != LineShape::Blank;
     }
@@ -308,6 +328,41 @@ private:
     }
 
     bool isParticle(std::string_view word) const { return quill::isParticle(word, enc_); }
+
+    // The double quotes of a paragraph so far: straight ones open and close in turn, curly
+    // ones and corner brackets nest. Single quotes are apostrophes too often to count.
+    void trackQuotes(std::string_view s)
+    {
+        const auto open = [this](bool opens) {
+            if (opens)
+                ++quotes_.depth;
+            else if (quotes_.depth > 0)
+                --quotes_.depth;
+        };
+        for (std::size_t i = 0; i < s.size();) {
+            const auto b = static_cast<unsigned char>(s[i]);
+            if (b < 0x80) {
+                quotes_.straightOpen ^= b == '"';
+                ++i;
+                continue;
+            }
+            const std::size_t n = charLength(s, i, enc_);
+            if (enc_ == Encoding::Utf8 && n == 3 && b >= 0xE2 && b <= 0xE3 && static_cast<unsigned char>(s[i + 1]) == 0x80) {
+                // U+201C and U+201D; U+300C to U+300F, the corner brackets.
+                const auto t = static_cast<unsigned char>(s[i + 2]);
+                if (b == 0xE2 && (t == 0x9C || t == 0x9D))
+                    open(t == 0x9C);
+                else if (b == 0xE3 && t >= 0x8C && t <= 0x8F)
+                    open(t % 2 == 0);
+            } else if (enc_ != Encoding::Utf8 && n == 2 && b == 0xA1) {
+                // A1B0 and A1B1; A1B8 to A1BB.
+                const auto t = static_cast<unsigned char>(s[i + 1]);
+                if (t == 0xB0 || t == 0xB1 || (t >= 0xB8 && t <= 0xBB))
+                    open(t % 2 == 0);
+            }
+            i += n;
+        }
+    }
 
     const FileWords& fileWords()
     {
@@ -405,6 +460,12 @@ private:
     std::size_t known_ = 0;
     std::unordered_map<std::string, bool> words_;
     bool dialogue_ = false;  // the paragraph being joined opened with a quote
+    struct Quotes {
+        bool straightOpen = false;
+        std::size_t depth = 0;
+    } quotes_;  // of the paragraph being joined
+    // Only a flush word wrap asks whether a quotation is open.
+    bool tracksQuotes_ = st_.kind == WrapKind::Words && !st_.indents && !st_.blankLineParagraphs && !st_.doubleSpaced;
     FileWords fileWords_;
     bool vocabularyBuilt_ = false;
 };

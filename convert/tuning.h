@@ -24,6 +24,15 @@ struct Tuning {
     // of its lines near it.
     std::size_t overOneIn = 50;
     std::size_t nearLinesPercent = 30;
+    // Short paragraphs leave fewer lines near the width; a file with few past it is wrapped
+    // all the same when at least `sharpEdgeMinLines` end at the width or a cut's edge below it
+    // and each of those lengths holds `sharpEdgeRatio` times the lines of any length below it
+    // (of the near ones, or of those from `spreadFromPercent` of the width, where paragraphs'
+    // last lines spread evenly). Then the lines of that spread are left out of the share that
+    // tells a cut from a word wrap.
+    std::size_t sharpEdgeMinLines = 8;
+    double sharpEdgeRatio = 5;
+    std::size_t spreadFromPercent = 60;
     // A unit is a hypothesis only when even fewer lines pass its width; a later one (bytes,
     // then characters) wins over columns when it is sharper by this much: as a cut, this
     // much more of its near lines end at the width or up to two short (one in characters); as
@@ -65,6 +74,17 @@ struct Tuning {
     // at least `keptBlankMinCuts` do.
     std::size_t keptBlankOneIn = 50;
     std::size_t keptBlankMinCuts = 3;
+    // A file of no width whose blank lines part paragraphs was broken by hand when at least
+    // this many of its lines followed by a text line, and this share of them, end no
+    // sentence: 57 in a hundred in a translator's Markdown; dialogue lines, which a web novel
+    // sets without a blank between, end with their quotes.
+    std::size_t byHandMinBreaks = 10;
+    std::size_t byHandInSentencePercent = 30;
+    // ... unless this share of the lines after those start with a blank or the end of a word
+    // (a particle, closing punctuation): 5 in a hundred in the Markdown, 41 in a cut novel.
+    std::size_t byHandCutSignsPercent = 10;
+    // Lines followed by a text line read for those shares: they settle long before.
+    std::size_t byHandSampleLines = 4000;
 
     // --- The word level ----------------------------------------------------------------
     // The file writes the two characters at a cut together (apart) this many times more

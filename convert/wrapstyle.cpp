@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <map>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -222,6 +223,7 @@ struct Estimate {
     std::size_t near = 0;
     double cutShare = 0;   // of the lines near the width, those at it or one short
     bool wrapped = false;
+    bool sharpEdge = false;  // few lines near the width, but far more at its edge than elsewhere
     std::size_t over = 0;
 };
 
@@ -283,9 +285,64 @@ Estimate estimate(const std::vector<std::size_t>& lengths, std::size_t edgeUnits
     e.over = over;
     e.atWidth = count[e.width];
     e.near = near;
-    e.wrapped = over * kTuning.overOneIn <= n + kTuning.overOneIn && near * 100 >= n * kTuning.nearLinesPercent;
+    const bool fewOver = over * kTuning.overOneIn <= n + kTuning.overOneIn;
+    e.wrapped = fewOver && near * 100 >= n * kTuning.nearLinesPercent;
     e.cutShare = near ? double(edge) / double(near) : 0;
+    if (fewOver && !e.wrapped && edgeUnits + 1 < e.width - from) {
+        // Short paragraphs leave few lines near the width, and those are mostly paragraphs'
+        // last lines, spread evenly over the lengths as below the near ones. A cut still
+        // ends lines at its edge far more often than at any other length: the lines of that
+        // spread taken away from both, the edge's share of the near lines tells the cut.
+        const std::size_t lowFrom = e.width * kTuning.spreadFromPercent / 100;
+        std::size_t spread = 0;
+        for (std::size_t w = lowFrom; w < from; ++w)
+            spread += count[w];
+        const double perLength = from > lowFrom ? double(spread) / double(from - lowFrom) : 0;
+        const double edgeOver = double(edge) - perLength * double(edgeUnits + 1);
+        const double nearOver = double(near) - perLength * double(e.width - from + 1);
+        const double rest = double(near - edge) / double(e.width - from - edgeUnits);
+        e.sharpEdge = edge >= kTuning.sharpEdgeMinLines
+                      && double(edge) >= kTuning.sharpEdgeRatio * double(edgeUnits + 1) * std::max(rest, perLength);
+        if (e.sharpEdge) {
+            e.wrapped = true;
+            e.cutShare = nearOver > 0 ? std::clamp(edgeOver / nearOver, 0.0, 1.0) : 0;
+        }
+    }
     return e;
+}
+
+// Lines of no common width, blank lines between paragraphs and many lines broken inside a
+// sentence: a person broke the lines where they liked (Markdown, a translator's editor), and
+// only the blank lines part paragraphs. A file of one paragraph a line never breaks inside a
+// sentence, nor one whose lines without a blank between are dialogue; and a person breaks at
+// a blank, so lines that start with one, or with the end of a word, show a cut whose width
+// was not found.
+bool linesBrokenByHand(const std::vector<lines::Line>& all, Encoding encoding, WrapStyle& style, WrapFigures& f)
+{
+    if (!style.blankLineParagraphs)
+        return false;
+    const Punctuation marks = punctuation(encoding);
+    for (std::size_t i = 0; i + 1 < all.size() && f.linesInParagraphs < kTuning.byHandSampleLines; ++i) {
+        if (all[i].blank() || all[i + 1].blank())
+            continue;
+        ++f.linesInParagraphs;
+        const std::string_view a = all[i].content();
+        bool sentence = false;
+        for (std::string_view q : marks.sentenceEnd)
+            sentence = sentence || a.ends_with(q);
+        f.brokenInSentence += !sentence;
+        f.cutSigns += all[i + 1].leadBytes > 0 || startsWithWordEnd(all[i + 1], encoding, marks);
+    }
+    if (f.brokenInSentence < kTuning.byHandMinBreaks
+        || f.brokenInSentence * 100 < f.linesInParagraphs * kTuning.byHandInSentencePercent
+        || f.cutSigns * 100 >= f.linesInParagraphs * kTuning.byHandCutSignsPercent)
+        return false;
+    // A word wrap as wide as any line: only blank lines, headings and list items end paragraphs.
+    style.kind = WrapKind::Words;
+    style.byHand = true;
+    style.unit = WidthUnit::Columns;
+    style.width = std::numeric_limits<std::size_t>::max() / 2;
+    return true;
 }
 
 }  // namespace
@@ -323,7 +380,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
             lengths.push_back(lines::length(l.text, unit, encoding));
         const Estimate e = estimate(lengths, cutEdge(unit));
         const bool wrapped = e.wrapped && e.over * kTuning.overOneInForUnit <= text.size() + kTuning.overOneInForUnit;
-        f.units.push_back({unit, e.width, e.atWidth, e.near, e.over, e.cutShare, false});
+        f.units.push_back({unit, e.width, e.atWidth, e.near, e.over, e.cutShare, e.sharpEdge, false});
         // A word wrap in the right unit ends many lines at the width itself; in a wrong one
         // the lengths smear and hardly any do.
         const auto atShare = [](const Estimate& x) { return x.near ? double(x.atWidth) / double(x.near) : 0; };
@@ -348,9 +405,34 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
     }
     if (chosen)
         f.units[chosen - 1].taken = true;
+
+    // Double spacing: nearly every text line followed by one blank line, or two where a
+    // paragraph ends; both must be seen, or each blank line simply parts paragraphs.
+    // Paragraphs parted by blank lines: many text lines followed by one.
+    std::size_t singleGaps = 0;
+    std::size_t doubleGaps = 0;
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+        if (all[i].blank())
+            continue;
+        ++pairs;
+        if (all[i + 1].blank() && i + 2 < all.size() && !all[i + 2].blank())
+            ++singleGaps;
+        else if (all[i + 1].blank() && i + 3 < all.size() && all[i + 2].blank() && !all[i + 3].blank())
+            ++doubleGaps;
+    }
+    f.singleGaps = singleGaps;
+    f.doubleGaps = doubleGaps;
+    style.doubleSpaced = pairs > 0 && singleGaps > 0 && doubleGaps > 0
+                         && (singleGaps + doubleGaps) * 100 >= pairs * kTuning.doubleSpacedPercent;
+    style.blankLineParagraphs = !style.doubleSpaced && singleGaps >= kTuning.indentMinStarts
+                                && singleGaps * 100 >= pairs * kTuning.blankLineParagraphsPercent;
+
     if (!best.wrapped) {
+        if (linesBrokenByHand(all, encoding, style, f))
+            return style;
         f.whyRules = "no hard wrap: in no unit do enough lines reach one width with few past it and many near it";
-        return style;
+        return WrapStyle{};
     }
     style.width = best.width;
     style.kind = best.cutShare >= cutShareFor(style.unit) ? WrapKind::Cut : WrapKind::Words;
@@ -398,28 +480,6 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
             return WrapStyle{};
         }
     }
-
-    // Double spacing: nearly every text line followed by one blank line, or two where a
-    // paragraph ends; both must be seen, or each blank line simply parts paragraphs.
-    // Paragraphs parted by blank lines: many text lines followed by one.
-    std::size_t singleGaps = 0;
-    std::size_t doubleGaps = 0;
-    std::size_t pairs = 0;
-    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
-        if (all[i].blank())
-            continue;
-        ++pairs;
-        if (all[i + 1].blank() && i + 2 < all.size() && !all[i + 2].blank())
-            ++singleGaps;
-        else if (all[i + 1].blank() && i + 3 < all.size() && all[i + 2].blank() && !all[i + 3].blank())
-            ++doubleGaps;
-    }
-    f.singleGaps = singleGaps;
-    f.doubleGaps = doubleGaps;
-    style.doubleSpaced = pairs > 0 && singleGaps > 0 && doubleGaps > 0
-                         && (singleGaps + doubleGaps) * 100 >= pairs * kTuning.doubleSpacedPercent;
-    style.blankLineParagraphs = !style.doubleSpaced && singleGaps >= kTuning.indentMinStarts
-                                && singleGaps * 100 >= pairs * kTuning.blankLineParagraphsPercent;
 
     // Indents and blanks at cuts, judged on the lines that follow a clearly short line
     // (paragraph starts) and on those that follow a full one (continuations).

@@ -24,6 +24,7 @@ struct WrapStyle {
     bool wideIndents = false;    // paragraphs start with full-width blanks, never ASCII ones
     bool doubleSpaced = false;   // a blank line after every line, two between paragraphs
     bool blankLineParagraphs = false;  // blank lines part the paragraphs, and only they
+    bool byHand = false;  // no width: lines broken anywhere by a person, blank lines part the paragraphs
 };
 
 // The figures behind an estimate, for --explain.
@@ -36,6 +37,8 @@ struct WrapFigures {
         std::size_t near = 0;     // lines from the near share of the width up to it
         std::size_t over = 0;     // lines longer
         double cutShare = 0;      // of the near ones, those at the width or up to two short (one in characters)
+        bool sharpEdge = false;   // too few near, but far more at its edge than elsewhere: cutShare leaves
+                                  // out the lines spread evenly over the lengths below
         bool taken = false;
     };
     std::vector<Unit> units;        // each unit tried, in order
@@ -45,6 +48,9 @@ struct WrapFigures {
     std::size_t blanksAtCuts = 0;     // full lines with a blank kept at the cut
     std::size_t singleGaps = 0;       // text lines followed by exactly one blank line
     std::size_t doubleGaps = 0;       // by exactly two
+    std::size_t linesInParagraphs = 0;  // without a width: text lines followed by a text line
+    std::size_t brokenInSentence = 0;   // of those, lines that end no sentence
+    std::size_t cutSigns = 0;           // lines after them that start with a blank or a word's end
     std::string_view whyRules;        // empty when the mode decides; why the rules keep the file
 };
 

@@ -122,4 +122,32 @@ TEST_F(Explain, AFileWithoutAWrapSaysTheRulesDecide)
     EXPECT_TRUE(rows("break").empty());
 }
 
+// Lines of any length broken inside sentences, blank lines between paragraphs: the header
+// names the file broken by hand with its figures, and only blank lines end paragraphs.
+TEST_F(Explain, AFileBrokenByHandSaysSoWithItsFigures)
+{
+    const std::string paragraph = "여태 프로그래밍 언어 디자인에 있어\r\n저수준 제어와 고수준 문법은\r\n"
+                                  "양립하기 어려웠으며, 메모리 제어 등\r\n"
+                                  "저수준을 세부적으로 제어할 땐 온갖 귀찮은 것들이 동반했습니다.\r\n";
+    std::string text;
+    for (int i = 0; i < 5; ++i)
+        text += (i ? "\r\n" : "") + paragraph;
+    writeBytes(dir.filePath("hand.txt"), QByteArray(text.data(), qsizetype(text.size())));
+    ASSERT_EQ(run({"--explain=tsv", path("hand.txt")}), cli::kAllWritten) << err;
+    std::map<std::string, std::string> style;
+    for (const auto& r : rows("style"))
+        style[r.at(1)] = r.size() > 2 ? r.at(2) : "";
+    EXPECT_EQ(style["kind"], "by-hand") << out;
+    EXPECT_EQ(style["broken-in-sentence"], "15") << out;
+    int paragraphs = 1;
+    for (const auto& b : rows("break"))
+        paragraphs += b.at(2) == "paragraph";
+    EXPECT_EQ(paragraphs, 5) << out;
+
+    ASSERT_EQ(run({"--explain", path("hand.txt")}), cli::kAllWritten) << err;
+    EXPECT_NE(out.find("no width, lines broken by hand: 15 of the 15 lines followed by a text line end no sentence"),
+              std::string::npos)
+        << out;
+}
+
 }  // namespace

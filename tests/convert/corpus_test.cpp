@@ -1,6 +1,7 @@
 // The wrap generator, and floors on the joining corpus: the paragraphs the rules and the
 // smart mode give back on real texts wrapped every way real files come, by half.
 #include "convert/hunspelldictionary.h"
+#include "convert/wrapstyle.h"
 #include "tests/support/corpus.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,29 @@ TEST(JoiningCorpus, BothEncodingsGiveTheSameParagraphsOnEveryRun)
     EXPECT_GT(runs, 100);
 }
 
+// Short paragraphs cut wide leave few lines near the width, most of them paragraphs' last
+// lines; the lines at the cut's edge still stand out, and the mode takes the file for the cut
+// it is, where it once kept the rules.
+TEST(JoiningCorpus, ShortParagraphsCutWide)
+{
+    const std::vector<corpus::Text> texts = corpus::load(QUILLMEND_CORPUS);
+    const auto dialogue = std::find_if(texts.begin(), texts.end(), [](const corpus::Text& t) { return t.name == "renpy-tutorial"; });
+    ASSERT_NE(dialogue, texts.end());
+    for (Kind kind : {Kind::CutKeep, Kind::CutDrop}) {
+        for (std::size_t width : {130, 140}) {
+            Wrap w;
+            w.kind = kind;
+            w.width = width;
+            const std::string file = wrapgen::wrapText(dialogue->truth, w);
+            EXPECT_EQ(quill::estimateWrapStyle(file, quill::Encoding::Utf8).kind, quill::WrapKind::Cut) << w.name();
+            const corpus::Run r = corpus::measure(*dialogue, w, nullptr);
+            EXPECT_GE(r.utf8.smart, r.paragraphs - 2) << w.name();
+            EXPECT_GT(r.utf8.smart, r.utf8.rules) << w.name();
+            EXPECT_EQ(r.cp949.smart, r.utf8.smart) << w.name();
+        }
+    }
+}
+
 // Today's figures on the sampled runs, a little below so that the test holds; raise them as
 // the smart mode improves (the held-out half is never tuned on).
 struct Floor {
@@ -197,8 +221,8 @@ struct Floor {
 };
 
 const Floor kFloors[] = {
-    {corpus::Half::Development, 0.44, 0.93, 0},
-    {corpus::Half::HeldOut, 0.59, 0.92, 4},
+    {corpus::Half::Development, 0.44, 0.955, 0},
+    {corpus::Half::HeldOut, 0.59, 0.95, 0},
 };
 
 TEST(JoiningCorpus, FloorsByHalfAndNothingButBlanksChange)

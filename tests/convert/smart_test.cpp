@@ -118,6 +118,59 @@ TEST(SmartJoining, AFileWithoutAClearWidthKeepsTheRules)
     EXPECT_EQ(quill::estimateWrapStyle(text, Encoding::Cp949).kind, quill::WrapKind::None);
 }
 
+// A person broke the lines of each paragraph where they liked, after a comma or every other
+// sentence, and set a blank line between paragraphs, as translators write Markdown: there is no width,
+// and blank lines alone part the paragraphs. Where the lines without a blank between end their
+// sentences (dialogue, which web novels set together) or there is one paragraph a line, the
+// rules keep the file.
+TEST(SmartJoining, LinesBrokenByHand)
+{
+    const std::vector<std::string> truth = joinbench::paragraphs(story());
+    std::string byHand;
+    std::string dialogue;
+    std::string spaced;
+    for (const std::string& p : truth) {
+        std::string line;
+        int sentences = 0;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            if (p[i] == ' ' && i > 0 && (p[i - 1] == ',' || (p[i - 1] == '.' && ++sentences % 2 == 0))) {
+                byHand += line + "\r\n";
+                line.clear();
+            } else {
+                line += p[i];
+            }
+        }
+        byHand += line + "\r\n\r\n";
+        spaced += p + "\r\n\r\n";
+        dialogue += p + (p.starts_with('"') ? "\r\n" : "\r\n\r\n");
+    }
+    std::vector<std::string> cpTruth;
+    for (const std::string& p : truth)
+        cpTruth.push_back(joinbench::recode(p, "UTF-8", "CP949"));
+    const std::string cpByHand = joinbench::recode(byHand, "UTF-8", "CP949");
+    EXPECT_TRUE(quill::estimateWrapStyle(byHand, Encoding::Utf8).byHand);
+    EXPECT_EQ(joinbench::exactParagraphs(truth, smart(byHand).result), 88);
+    EXPECT_EQ(joinbench::exactParagraphs(cpTruth, smart(cpByHand, nullptr, {}, Encoding::Cp949).result), 88);
+    EXPECT_LT(joinbench::exactParagraphs(truth, quill::convertText(byHand, {}, {.encoding = Encoding::Utf8}).result), 70);
+
+    for (const std::string& text : {dialogue, spaced}) {
+        EXPECT_EQ(quill::estimateWrapStyle(text, Encoding::Utf8).kind, quill::WrapKind::None);
+        EXPECT_EQ(smart(text).result, quill::convertText(text, {}, {.encoding = Encoding::Utf8}).result);
+    }
+    // Cut anywhere from 30 to 80 characters, a blank line between paragraphs: no width, but a
+    // person never breaks inside a word, and the lines that start with a word's end show it.
+    wrapgen::Wrap cut;
+    cut.kind = wrapgen::Kind::CutDrop;
+    cut.unit = wrapgen::Unit::Chars;
+    cut.width = 80;
+    cut.jitter = 50;
+    cut.spacing = wrapgen::Spacing::Blank;
+    const std::string ragged = wrapgen::wrapText(truth, cut);
+    quill::WrapFigures figures;
+    EXPECT_FALSE(quill::estimateWrapStyle(ragged, Encoding::Utf8, &figures).byHand);
+    EXPECT_GT(figures.cutSigns * 100, figures.linesInParagraphs * 10);
+}
+
 struct StyleCase {
     joinbench::Style style;
     std::size_t width;
