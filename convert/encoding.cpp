@@ -158,7 +158,7 @@ struct Cp949Cursor {
 
 // Every byte below 81 ends the character it belongs to, alone or as a trail, so a character
 // starts after it: the text splits there into parts that are read side by side, and the
-// processor works on four characters at once instead of waiting for each one's length.
+// processor works on eight characters at once instead of waiting for each one's length.
 InvalidBytes invalidCp949(std::string_view bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -130,11 +130,12 @@ struct BlockMasks {
     }
 };
 
-// The same counts, 32 bytes at a time, for lines of sixteen bytes or more. A run of lead-range
+// The narrow pairs and stray bytes (all that columns need), 32 bytes at a time, for lines of
+// sixteen bytes or more. A run of lead-range
 // bytes pairs up from its first byte, so its leads are every other byte from there: adding the
 // run's first bit to the mask clears the runs that start at an even place, and the two kinds of
 // run take the even or the odd bits. No branch depends on where words and blanks fall.
-Cp949Counts cp949CountsByBlocks(std::string_view s, bool wantPairs)
+Cp949Counts cp949CountsForColumns(std::string_view s)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
@@ -155,8 +156,6 @@ Cp949Counts cp949CountsByBlocks(std::string_view s, bool wantPairs)
         const std::uint64_t starts = (m.high & ~(m.high << 1) & ~std::uint64_t(1)) | (m.high & 1 & ~leadBefore);
         const std::uint64_t evenRuns = m.high & ~(m.high + (starts & kEven));
         const std::uint64_t leads = (evenRuns & kEven) | (m.high & ~evenRuns & ~kEven);
-        if (wantPairs)
-            c.pairs += std::size_t(std::popcount(leads));
         if (m.stray != 0) {
             const std::uint64_t trails = (leads << 1) | leadBefore;
             c.wideStrays += std::size_t(std::popcount(m.stray & ~trails));
@@ -168,17 +167,16 @@ Cp949Counts cp949CountsByBlocks(std::string_view s, bool wantPairs)
         }
         leadBefore = (leads >> (len - 1)) & 1;
     }
-    // A lead byte at the very end has no trail: a byte of its own.
-    c.pairs -= wantPairs ? leadBefore : 0;
     return c;
 }
 #endif
 
-Cp949Counts cp949Counts(std::string_view s, bool wantPairs)
+// Columns of a long line by blocks; characters, and short lines, by the walk.
+Cp949Counts cp949Counts(std::string_view s, bool forColumns)
 {
 #if defined(__SSE2__) || defined(_M_X64)
-    if (s.size() >= 16 && !wantPairs)
-        return cp949CountsByBlocks(s, wantPairs);
+    if (forColumns && s.size() >= 16)
+        return cp949CountsForColumns(s);
 #endif
     return cp949CountsByWalk(s);
 }
@@ -190,7 +188,7 @@ std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
     if (encoding == Encoding::Cp949) {
         if (unit == WidthUnit::Bytes)
             return s.size();
-        const Cp949Counts c = cp949Counts(s, unit == WidthUnit::Chars);
+        const Cp949Counts c = cp949Counts(s, unit == WidthUnit::Columns);
         return unit == WidthUnit::Chars ? s.size() - c.pairs : s.size() - c.narrow + c.wideStrays;
     }
     if (unit == WidthUnit::Columns) {
