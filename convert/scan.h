@@ -68,7 +68,10 @@ inline std::size_t countBreaks(std::string_view text)
 // Where the first two spaces in a row start, from `from` on; npos if nowhere.
 inline std::size_t findTwoSpaces(std::string_view text, std::size_t from)
 {
-    return text.find("  ", from);
+    for (std::size_t i = from; i + 1 < text.size(); ++i)
+        if (text[i] == char(kSp) && text[i + 1] == char(kSp))
+            return i;
+    return std::string_view::npos;
 }
 
 // The first CR or LF from `from` on; the text's size if none.

@@ -9,7 +9,7 @@
 #include "convert/tuning.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,8 +23,9 @@ using lines::Line;
 
 const Tuning kTuning;
 
-// Marks a line may end or start with, and the bytes they end and start with: most lines end
-// (start) with none of them, and one look-up in a byte set says so.
+// Marks a line may end or start with, kept by their last and by their first byte: most lines
+// end (start) with a byte no mark ends (starts) with, and the few marks that do are compared
+// byte by byte.
 class Affixes {
 public:
     template <typename List>
@@ -33,30 +34,43 @@ public:
         for (std::string_view q : list) {
             if (q.empty())
                 continue;
-            items_.emplace_back(q);
-            first_.set(static_cast<unsigned char>(q.front()));
-            last_.set(static_cast<unsigned char>(q.back()));
+            byLast_[static_cast<unsigned char>(q.back())].emplace_back(q);
+            byFirst_[static_cast<unsigned char>(q.front())].emplace_back(q);
         }
     }
 
     bool endOf(std::string_view s) const
     {
-        if (s.empty() || !last_.test(static_cast<unsigned char>(s.back())))
+        if (s.empty())
             return false;
-        return std::any_of(items_.begin(), items_.end(), [&](const std::string& q) { return s.ends_with(q); });
+        for (const std::string& q : byLast_[static_cast<unsigned char>(s.back())])
+            if (q.size() <= s.size() && sameBytes(s.data() + s.size() - q.size(), q))
+                return true;
+        return false;
     }
 
     bool startOf(std::string_view s) const
     {
-        if (s.empty() || !first_.test(static_cast<unsigned char>(s.front())))
+        if (s.empty())
             return false;
-        return std::any_of(items_.begin(), items_.end(), [&](const std::string& q) { return s.starts_with(q); });
+        for (const std::string& q : byFirst_[static_cast<unsigned char>(s.front())])
+            if (q.size() <= s.size() && sameBytes(s.data(), q))
+                return true;
+        return false;
     }
 
 private:
-    std::vector<std::string> items_;
-    std::bitset<256> first_;
-    std::bitset<256> last_;
+    // Marks are a few bytes long: a loop costs less than a call.
+    static bool sameBytes(const char* p, const std::string& q)
+    {
+        for (std::size_t i = 0; i < q.size(); ++i)
+            if (p[i] != q[i])
+                return false;
+        return true;
+    }
+
+    std::array<std::vector<std::string>, 256> byLast_;
+    std::array<std::vector<std::string>, 256> byFirst_;
 };
 
 bool endsWithAny(std::string_view s, const Affixes& list)
@@ -310,6 +324,16 @@ private:
     {
         if (content.empty() || content.size() > 4 * kHeadingMaxChars)
             return false;
+        // A short line is looked at as the one after a break and again as the one before the next.
+        if (content.data() == lookedAt_.data() && content.size() == lookedAt_.size())
+            return lookedAtStructural_;
+        lookedAt_ = content;
+        lookedAtStructural_ = lineIsStructural(content);
+        return lookedAtStructural_;
+    }
+
+    bool lineIsStructural(std::string_view content) const
+    {
         // A Markdown heading: one to six "#" and a blank.
         const std::size_t hashes = std::min(content.find_first_not_of('#'), content.size());
         if (hashes >= 1 && hashes <= 6 && hashes < content.size() && content[hashes] == ' ')
@@ -446,6 +470,8 @@ private:
     std::string_view body_;
     mutable std::string_view measured_;  // the line lineLen measured last, in body_
     mutable std::size_t measuredLen_ = 0;
+    mutable std::string_view lookedAt_;  // the line structural looked at last, in body_
+    mutable bool lookedAtStructural_ = false;
     const Options& o_;
     Encoding enc_;
     WrapStyle st_;
