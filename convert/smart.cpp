@@ -73,6 +73,16 @@ private:
     std::array<std::vector<std::string>, 256> byFirst_;
 };
 
+// Whether c stands in s an odd number of times. Most lines hold no quote at all: a search
+// for each finds that at once.
+bool oddCount(std::string_view s, char c)
+{
+    bool odd = false;
+    for (std::size_t at = s.find(c); at != std::string_view::npos; at = s.find(c, at + 1))
+        odd = !odd;
+    return odd;
+}
+
 bool endsWithAny(std::string_view s, const Affixes& list)
 {
     return list.endOf(s);
@@ -293,10 +303,8 @@ private:
         w.left = a.substr(blank == std::string_view::npos ? 0 : blank + 1);
         w.rightToken = b.substr(0, std::min(b.find(' '), b.size()));
         w.right = wordPart(w.rightToken);
-        for (char c : a) {
-            w.openStraightQuote ^= c == '"';
-            w.openBackquote ^= c == '`';
-        }
+        w.openStraightQuote = oddCount(a, '"');
+        w.openBackquote = oddCount(a, '`');
         // A straight quote opens where the line leaves one open, and after a blank: a quotation
         // that opened lines before closes at a word. Backquotes ("``", ":mod:`") pair within lines.
         w.leftEndsOpening = a.ends_with('(') || a.ends_with('[') || a.ends_with('{')
