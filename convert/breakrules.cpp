@@ -202,6 +202,32 @@ bool tried(On on, const WrapStyle& s)
     return false;
 }
 
+// The rules each kind of wrap tries, in the table's order, picked once: a line break asks only
+// those. 0: a word wrap, 1: a cut keeping its blanks, 2: a cut dropping them, 3: anything else.
+struct TriedRules {
+    std::array<const LineRule*, std::size(kLineRules)> rules{};
+    std::size_t count = 0;
+};
+
+const std::array<TriedRules, 4> kTriedRules = [] {
+    std::array<TriedRules, 4> lists{};
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        WrapStyle s;
+        s.kind = k == 0 ? WrapKind::Words : k < 3 ? WrapKind::Cut : WrapKind::None;
+        s.cutKeepsBlanks = k == 1;
+        for (const LineRule& r : kLineRules)
+            if (tried(r.on, s))
+                lists[k].rules[lists[k].count++] = &r;
+    }
+    return lists;
+}();
+
+const TriedRules& triedRules(const WrapStyle& s)
+{
+    const std::size_t k = s.kind == WrapKind::Words ? 0 : s.kind == WrapKind::Cut ? (s.cutKeepsBlanks ? 1 : 2) : 3;
+    return kTriedRules[k];
+}
+
 const std::array<const RuleInfo*, std::size_t(R::Count)> kInfos = [] {
     std::array<const RuleInfo*, std::size_t(R::Count)> infos{};
     for (const LineRule& r : kLineRules)
@@ -220,9 +246,12 @@ const RuleInfo& ruleInfo(RuleId id)
 
 BreakDecision decideBreak(const BreakEvidence& e, const WrapStyle& style)
 {
-    for (const LineRule& r : kLineRules)
-        if (tried(r.on, style) && r.holds(e, style))
+    const TriedRules& list = triedRules(style);
+    for (std::size_t i = 0; i < list.count; ++i) {
+        const LineRule& r = *list.rules[i];
+        if (r.holds(e, style))
             return {r.join, r.info.id, r.info.confidence};
+    }
     return {Join::Paragraph, R::BlankLine, 0};
 }
 
