@@ -201,7 +201,30 @@ std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
     // Korean wrapper counted UTF-8 bytes, and a file's two forms must measure alike.
     std::size_t cont = 0;
     std::size_t lead = 0;
-    for (unsigned char b : s) {
+    std::size_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Sixteen bytes at a time, counted in byte lanes that are summed before any can overflow.
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    while (s.size() - i >= 16) {
+        __m128i conts = _mm_setzero_si128();
+        __m128i leads = _mm_setzero_si128();
+        for (int round = 0; round < 255 && s.size() - i >= 16; ++round, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            // As signed bytes: 80 to BF are -128 to -65, C0 to FF are -64 to -1.
+            conts = _mm_sub_epi8(conts, _mm_cmplt_epi8(v, _mm_set1_epi8(-64)));
+            leads = _mm_sub_epi8(leads, _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65)),
+                                                      _mm_cmplt_epi8(v, _mm_setzero_si128())));
+        }
+        const auto sum = [](__m128i counts) {
+            const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+            return std::size_t(_mm_cvtsi128_si32(sums)) + std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        };
+        cont += sum(conts);
+        lead += sum(leads);
+    }
+#endif
+    for (; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
         cont += (b & 0xC0) == 0x80;
         lead += b >= 0xC0;
     }

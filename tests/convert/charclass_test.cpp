@@ -107,6 +107,33 @@ TEST(CharClasses, CodePage949LengthsMatchACharacterByCharacterCount)
     }
 }
 
+// UTF-8 lines are counted sixteen bytes at a time: on any bytes, in lines longer than the
+// 255 rounds a byte lane holds, the counts are those of one byte at a time.
+TEST(CharClasses, Utf8LengthsMatchAByteByByteCount)
+{
+    using quill::WidthUnit;
+    std::mt19937 random(8);
+    const unsigned char pool[] = {'a', ' ', 0x80, 0xBF, 0xC0, 0xC2, 0xE0, 0xEA, 0xED, 0xF0, 0xF4, 0xFF, 0x7F, 0xB0};
+    for (int round = 0; round < 400; ++round) {
+        std::string s(random() % (round % 10 == 0 ? 9000 : 100), '\0');
+        for (char& ch : s)
+            ch = char(random() % 2 ? random() % 256 : pool[random() % std::size(pool)]);
+        std::size_t cont = 0;
+        std::size_t lead = 0;
+        for (const char ch : s) {
+            cont += (static_cast<unsigned char>(ch) & 0xC0) == 0x80;
+            lead += static_cast<unsigned char>(ch) >= 0xC0;
+        }
+        ASSERT_EQ(quill::lines::length(s, WidthUnit::Chars, Encoding::Utf8), s.size() - cont) << round;
+        ASSERT_EQ(quill::lines::length(s, WidthUnit::Bytes, Encoding::Utf8), s.size() - cont + lead) << round;
+    }
+    // Every lane full in every round: a count that wrapped would show.
+    const std::string conts(5000, '\x80');
+    const std::string leads(5000, '\xC0');
+    EXPECT_EQ(quill::lines::length(conts, WidthUnit::Chars, Encoding::Utf8), 0u);
+    EXPECT_EQ(quill::lines::length(leads, WidthUnit::Bytes, Encoding::Utf8), 10000u);
+}
+
 TEST(CharClasses, ParticlesAndPunctuationAreTheSameCharactersInBothEncodings)
 {
     for (const quill::Particle& p : quill::particles()) {
