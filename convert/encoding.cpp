@@ -136,22 +136,16 @@ struct Cp949Cursor {
         i += 1 + lead;
     }
 
+    // The rest of the part, one step at a time; only the text's last byte has none after it.
     void finish(const unsigned char* p, std::size_t n)
     {
         while (i < end) {
-            if (i + 8 <= end && eightAscii(p + i)) {
-                i += 8;
-                continue;
-            }
-            if (p[i] < 0x80) {
+            if (i + 1 < n)
+                step(p);
+            else if (p[i] < 0x80)
                 ++i;
-                continue;
-            }
-            if ((kCp949Bytes[p[i]] & 1) && i + 1 < n && (kCp949Bytes[p[i + 1]] & 2)) {
-                i += 2;
-                continue;
-            }
-            fault();
+            else
+                fault();
         }
     }
 };
