@@ -96,10 +96,11 @@ std::size_t columnsAt(std::string_view s, std::size_t at, Encoding encoding)
         return isWideCodePoint(c) ? 2 : 1;
     if (c > 0xFFFF)  // a stray byte
         return 1;
-    if ((c >> 8) == 0xC9 || (c >> 8) == 0xFE)  // the rows for a user's own characters, private in Unicode
-        return 1;
-    if (c < 0xA1A1 || c > 0xACFE)  // Hangul and Hanja
+    const auto lead = static_cast<unsigned char>(c >> 8);
+    if (!mayLeadNarrowPair(lead))  // Hangul and Hanja
         return 2;
+    if (lead == 0xC9 || lead == 0xFE)  // the rows for a user's own characters, private in Unicode
+        return 1;
     for (const Run& r : kCp949Narrow)
         if (inRange(c, r.from, r.to))
             return 1;
@@ -200,6 +201,14 @@ bool isWordChar(std::string_view s, Encoding encoding)
            || inRange(c, 0xAC00, 0xD7A3) || inRange(c, 0x3131, 0x318E)  // Hangul, compatibility jamo
            || inRange(c, 0x3400, 0x4DBF) || inRange(c, 0x4E00, 0x9FFF) || inRange(c, 0xF900, 0xFAFF)
            || inRange(c, 0x20000, 0x3134F);  // Hanja, the rarer ones four bytes each
+}
+
+std::string_view leadingWord(std::string_view s, Encoding encoding)
+{
+    std::size_t end = 0;
+    while (end < s.size() && isWordChar(s.substr(end), encoding))
+        end += charLength(s, end, encoding);
+    return s.substr(0, end);
 }
 
 bool startsWithLieul(std::string_view s, Encoding encoding)

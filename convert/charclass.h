@@ -18,6 +18,14 @@ constexpr bool isCp949LeadByte(unsigned char b)
     return b >= 0x81 && b <= 0xFE;
 }
 
+// Code page 949's two-byte characters one column wide lead with a byte of the symbol rows (A1
+// to AC) or of the rows for a user's own characters (C9, FE): Hangul and Hanja, nearly every
+// pair of a novel, are two columns wide without a look-up.
+constexpr bool mayLeadNarrowPair(unsigned char lead)
+{
+    return (lead >= 0xA1 && lead <= 0xAC) || lead == 0xC9 || lead == 0xFE;
+}
+
 // The length of a well-formed UTF-8 sequence at p (no overlongs, no surrogates), 0 for none.
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t left);
 
@@ -50,6 +58,9 @@ std::size_t columnsAt(std::string_view s, std::size_t at, Encoding encoding);
 // True when the character at the start of s can be part of a word: Hangul, Hanja, letters
 // and digits.
 bool isWordChar(std::string_view s, Encoding encoding);
+
+// The word characters at the start of s, without what follows them: "피는," gives "피는".
+std::string_view leadingWord(std::string_view s, Encoding encoding);
 
 // True when s starts with a Hangul syllable whose first sound is ㄹ: Korean words hardly
 // ever start so (a word's first ㄹ becomes ㄴ or falls silent), endings often do ("려니까").

@@ -1,6 +1,6 @@
 // The fast engine's scanners: where a run of bytes that no pass can change ends, how many
-// bytes of a text can grow into line breaks, where the next one is, and where two spaces in a
-// row are. Each comes as a portable loop and, where the
+// bytes of a text can grow into line breaks, where the next one is, where two spaces in a row
+// are, and a UTF-8 text's continuation and lead bytes. Each comes as a portable loop and, where the
 // compiler offers SSE2, as a sixteen-bytes-at-a-time variant that must give the same
 // answers; both are built there so that tests can hold one against the other. They are
 // inline because the engine calls them once for every line.
@@ -34,6 +34,13 @@ inline ByteClasses byteClasses(bool singleSpacesInert)
     cls[kSp] = singleSpacesInert ? 1 : 2;
     return cls;
 }
+
+// UTF-8 continuation bytes (80 to BF) and lead bytes (C0 to FF) of a text: its characters and
+// its width in code page 949 bytes follow from them.
+struct Utf8Bytes {
+    std::size_t continuation = 0;
+    std::size_t lead = 0;
+};
 
 namespace portable {
 
@@ -81,6 +88,17 @@ inline std::size_t findLineBreak(std::string_view text, std::size_t from)
         if (text[from] == char(kCr) || text[from] == char(kLf))
             return from;
     return text.size();
+}
+
+inline Utf8Bytes countUtf8Bytes(std::string_view text)
+{
+    Utf8Bytes n;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        n.continuation += (b & 0xC0) == 0x80;
+        n.lead += b >= 0xC0;
+    }
+    return n;
 }
 
 }  // namespace portable
@@ -173,14 +191,46 @@ inline std::size_t findLineBreak(std::string_view text, std::size_t from)
     return portable::findLineBreak(text, from);
 }
 
+inline Utf8Bytes countUtf8Bytes(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto sum = [](__m128i counts) {
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        return static_cast<std::size_t>(_mm_cvtsi128_si32(sums))
+               + static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    };
+    Utf8Bytes n;
+    std::size_t i = 0;
+    while (text.size() - i >= 16) {
+        // Byte-wise counters, summed before any of them can overflow.
+        __m128i continuation = _mm_setzero_si128();
+        __m128i lead = _mm_setzero_si128();
+        for (int round = 0; round < 255 && text.size() - i >= 16; ++round, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            // As signed bytes: 80 to BF are -128 to -65, C0 to FF are -64 to -1.
+            continuation = _mm_sub_epi8(continuation, _mm_cmplt_epi8(v, _mm_set1_epi8(-64)));
+            lead = _mm_sub_epi8(lead, _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65)),
+                                                    _mm_cmplt_epi8(v, _mm_setzero_si128())));
+        }
+        n.continuation += sum(continuation);
+        n.lead += sum(lead);
+    }
+    const Utf8Bytes rest = portable::countUtf8Bytes(text.substr(i));
+    n.continuation += rest.continuation;
+    n.lead += rest.lead;
+    return n;
+}
+
 }  // namespace sse2
 
 using sse2::countBreaks;
+using sse2::countUtf8Bytes;
 using sse2::findLineBreak;
 using sse2::findTwoSpaces;
 using sse2::plainRun;
 #else
 using portable::countBreaks;
+using portable::countUtf8Bytes;
 using portable::findLineBreak;
 using portable::findTwoSpaces;
 using portable::plainRun;

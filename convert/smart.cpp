@@ -83,16 +83,6 @@ bool oddCount(std::string_view s, char c)
     return odd;
 }
 
-bool endsWithAny(std::string_view s, const Affixes& list)
-{
-    return list.endOf(s);
-}
-
-bool startsWithAny(std::string_view s, const Affixes& list)
-{
-    return list.startOf(s);
-}
-
 // The encoding's punctuation, each list ready for Affixes' look-up.
 struct Marks {
     explicit Marks(const Punctuation& p)
@@ -167,7 +157,7 @@ public:
                     out += separator;
                 }
                 paragraphStart = out.size();
-                dialogue_ = startsWithAny(line.content(), lineStart_);
+                dialogue_ = lineStart_.startOf(line.content());
                 quotes_ = {};
                 appendLine(out, line, false, true);
             } else {
@@ -266,12 +256,12 @@ private:
         e.oneAsciiBlankAfter = b.leadBytes == 1 && b.text[0] == ' ';
         e.blankBefore = a.trailBytes > 0;
         e.blankAfter = b.leadBytes > 0;
-        e.endsMark = endsWithAny(ca, ends_);
-        e.opensMark = startsWithAny(first, lineStart_);
-        e.endsSentence = endsWithAny(ca, marks_.sentenceEnd);
-        e.endsClosingQuote = endsWithAny(ca, marks_.closingQuote);
+        e.endsMark = ends_.endOf(ca);
+        e.opensMark = lineStart_.startOf(first);
+        e.endsSentence = marks_.sentenceEnd.endOf(ca);
+        e.endsClosingQuote = marks_.closingQuote.endOf(ca);
         e.endsComma = ca.ends_with(',');
-        e.startsClosing = startsWithAny(b.text, marks_.startsClosing);
+        e.startsClosing = marks_.startsClosing.startOf(b.text);
         e.dialogue = dialogue_;
         e.quotationOpen = quotes_.straightOpen || quotes_.depth > 0;
         e.structureBefore = !isFullLine(e.lengthBefore, st_.width) && structural(a.content());
@@ -302,7 +292,7 @@ private:
         const std::size_t blank = a.rfind(' ');
         w.left = a.substr(blank == std::string_view::npos ? 0 : blank + 1);
         w.rightToken = b.substr(0, std::min(b.find(' '), b.size()));
-        w.right = wordPart(w.rightToken);
+        w.right = leadingWord(w.rightToken, enc_);
         w.openStraightQuote = oddCount(a, '"');
         w.openBackquote = oddCount(a, '`');
         // A straight quote opens where the line leaves one open, and after a blank: a quotation
@@ -312,8 +302,8 @@ private:
                             || (a.ends_with('`') && w.openBackquote);
         w.rightIsWord = isWordChar(w.rightToken, enc_);
         w.leftEndsWord = isWordChar(w.left.substr(lastCharStart(w.left, enc_)), enc_);
-        w.leftEndsClosing = endsWithAny(w.left, marks_.closing);
-        w.rightClosing = startsWithAny(w.rightToken, marks_.startsClosing);
+        w.leftEndsClosing = marks_.closing.endOf(w.left);
+        w.rightClosing = marks_.startsClosing.startOf(w.rightToken);
         w.rightParticle = isParticle(w.right);
         w.rightLieul = startsWithLieul(w.right, enc_);
         // The rules ask only whether a piece is one character, more, or long with the other:
@@ -348,15 +338,6 @@ private:
             return true;
         const LineShape shape = lookOfLine(content, enc_).shape;
         return shape != LineShape::Prose && shape != LineShape::Blank;
-    }
-
-    // The word at the start of s without what follows it: "피는," is "피는".
-    std::string_view wordPart(std::string_view s) const
-    {
-        std::size_t end = 0;
-        while (end < s.size() && isWordChar(s.substr(end), enc_))
-            end += charLength(s, end, enc_);
-        return s.substr(0, end);
     }
 
     bool isParticle(std::string_view word) const { return quill::isParticle(word, enc_); }

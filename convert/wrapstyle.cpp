@@ -1,6 +1,7 @@
 // The wrap width and style of a file, from the distribution of its line lengths.
 #include "convert/charclass.h"
 #include "convert/lines.h"
+#include "convert/scan.h"
 #include "convert/tuning.h"
 #include "convert/wrapstyle.h"
 
@@ -71,12 +72,11 @@ struct Cp949Counts {
     std::size_t wideStrays = 0;
 };
 
-// Lead bytes of pairs that are all two columns wide: 81 to FE but for the symbol rows (A1 to
-// AC) and the private ones (C9, FE).
+// Lead bytes of pairs that are all two columns wide.
 constexpr std::array<unsigned char, 256> kPlainLead = [] {
     std::array<unsigned char, 256> t{};
-    for (int b = 0x81; b <= 0xFD; ++b)
-        t[b] = !(b >= 0xA1 && b <= 0xAC) && b != 0xC9;
+    for (int b = 0; b < 256; ++b)
+        t[b] = isCp949LeadByte(static_cast<unsigned char>(b)) && !mayLeadNarrowPair(static_cast<unsigned char>(b));
     return t;
 }();
 
@@ -99,7 +99,7 @@ Cp949Counts cp949CountsByWalk(std::string_view s)
             i += 1;
             continue;
         }
-        if ((b >= 0xA1 && b <= 0xAC) || b == 0xC9 || b == 0xFE)
+        if (mayLeadNarrowPair(b))
             c.narrow += columnsAt(s, i, Encoding::Cp949) == 1;
         ++c.pairs;
         i += 2;
@@ -111,7 +111,7 @@ Cp949Counts cp949CountsByWalk(std::string_view s)
 // Bit j stands for byte j of a block.
 struct BlockMasks {
     std::uint64_t high = 0;    // 81 to FE: a lead wherever a character starts
-    std::uint64_t symbol = 0;  // a lead byte of the rows that hold narrow pairs
+    std::uint64_t symbol = 0;  // A1 to AC, C9, FE: where mayLeadNarrowPair holds
     std::uint64_t stray = 0;   // 80 or FF
 
     // Sixteen bytes at p, of which the last `keep` are put at bit `at` on.
@@ -199,36 +199,8 @@ std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
     }
     // Bytes are code page 949's in both encodings, two for each character past ASCII: no
     // Korean wrapper counted UTF-8 bytes, and a file's two forms must measure alike.
-    std::size_t cont = 0;
-    std::size_t lead = 0;
-    std::size_t i = 0;
-#if defined(__SSE2__) || defined(_M_X64)
-    // Sixteen bytes at a time, counted in byte lanes that are summed before any can overflow.
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    while (s.size() - i >= 16) {
-        __m128i conts = _mm_setzero_si128();
-        __m128i leads = _mm_setzero_si128();
-        for (int round = 0; round < 255 && s.size() - i >= 16; ++round, i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            // As signed bytes: 80 to BF are -128 to -65, C0 to FF are -64 to -1.
-            conts = _mm_sub_epi8(conts, _mm_cmplt_epi8(v, _mm_set1_epi8(-64)));
-            leads = _mm_sub_epi8(leads, _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65)),
-                                                      _mm_cmplt_epi8(v, _mm_setzero_si128())));
-        }
-        const auto sum = [](__m128i counts) {
-            const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-            return std::size_t(_mm_cvtsi128_si32(sums)) + std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-        };
-        cont += sum(conts);
-        lead += sum(leads);
-    }
-#endif
-    for (; i < s.size(); ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        cont += (b & 0xC0) == 0x80;
-        lead += b >= 0xC0;
-    }
-    return unit == WidthUnit::Chars ? s.size() - cont : s.size() - cont + lead;
+    const scan::Utf8Bytes n = scan::countUtf8Bytes(s);
+    return unit == WidthUnit::Chars ? s.size() - n.continuation : s.size() - n.continuation + n.lead;
 }
 
 }  // namespace lines
@@ -271,10 +243,7 @@ bool startsWithWordEnd(const lines::Line& line, Encoding encoding, const Punctua
     for (std::string_view c : marks.startsClosing)
         if (t.starts_with(c))
             return true;
-    std::size_t end = 0;
-    while (end < t.size() && isWordChar(t.substr(end), encoding))
-        end += charLength(t, end, encoding);
-    return end > 0 && isParticle(t.substr(0, end), encoding);
+    return isParticle(leadingWord(t, encoding), encoding);
 }
 
 Estimate estimate(const std::vector<std::size_t>& lengths, std::size_t edgeUnits)

@@ -129,6 +129,10 @@ TEST(Scanners, SseAndPortableAgreeOnMixedText)
         }
         ASSERT_EQ(quill::scan::sse2::countBreaks(text), quill::scan::portable::countBreaks(text))
             << testing::PrintToString(text);
+        const quill::scan::Utf8Bytes sse = quill::scan::sse2::countUtf8Bytes(text);
+        const quill::scan::Utf8Bytes portable = quill::scan::portable::countUtf8Bytes(text);
+        ASSERT_EQ(sse.continuation, portable.continuation) << testing::PrintToString(text);
+        ASSERT_EQ(sse.lead, portable.lead) << testing::PrintToString(text);
         for (std::size_t from = 0; from <= text.size() + 1; ++from) {
             ASSERT_EQ(quill::scan::sse2::findTwoSpaces(text, from), quill::scan::portable::findTwoSpaces(text, from))
                 << testing::PrintToString(text) << " from " << from;
