@@ -3,7 +3,6 @@
 // guard of the command that started them; the drop handler is its own guard.
 #include "app/form1.h"
 
-#include "convert/hunspelldictionary.h"
 #include "dragdrop/bkdrag.h"
 #include "files/batch.h"
 #include "files/encodedload.h"
@@ -69,10 +68,7 @@ void TForm1::loadFile(const QString& path)
         Memo1->setText(std::move(loaded.text), loaded.encoding);
         if (utf8)
             showWarning(loaded.encoding == quill::Encoding::Utf8 && loaded.invalid.count > 0
-                            ? QStringLiteral("UTF-8이 아닌 바이트 %1개를 그대로 두었습니다 (첫 위치: %2번째 줄, 오프셋 %3)")
-                                  .arg(loaded.invalid.count)
-                                  .arg(loaded.invalidLine)
-                                  .arg(loaded.invalid.first)
+                            ? files::invalidUtf8Note(loaded.invalid.count, loaded.invalidLine, loaded.invalid.first)
                             : QString());
     } catch (...) {
         // The path must keep naming the text the source pane still shows.
@@ -87,13 +83,11 @@ void TForm1::loadFile(const QString& path)
 
 void TForm1::warnDictionary(const app::WordSource& source)
 {
-    if (dictionaryWarned_ || (source.words && !source.unreadable()))
+    const QString problem = source.problem();
+    if (dictionaryWarned_ || problem.isEmpty())
         return;
     dictionaryWarned_ = true;
-    showWarning(source.words ? QStringLiteral("한국어 사전을 읽을 수 없어 파일 안의 낱말로만 판별합니다")
-                : quill::HunspellDictionary::supported()
-                    ? QStringLiteral("한국어 사전(hunspell-ko)이 없어 파일 안의 낱말로만 판별합니다")
-                    : QStringLiteral("한국어 사전 없이 빌드되어 파일 안의 낱말로만 판별합니다"));
+    showWarning(problem);
 }
 
 void TForm1::showWarning(const QString& text)

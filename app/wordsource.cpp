@@ -20,6 +20,16 @@ WordSource koreanWords()
             [korean] { return korean->state() == State::Unreadable; }};
 }
 
+QString WordSource::problem() const
+{
+    if (words && !unreadable())
+        return {};
+    if (words)
+        return QStringLiteral("한국어 사전을 읽을 수 없어 파일 안의 낱말로만 판별합니다");
+    return quill::HunspellDictionary::supported() ? QStringLiteral("한국어 사전(hunspell-ko)이 없어 파일 안의 낱말로만 판별합니다")
+                                                  : QStringLiteral("한국어 사전 없이 빌드되어 파일 안의 낱말로만 판별합니다");
+}
+
 void runOffThread(const std::function<void()>& work)
 {
     QEventLoop loop;

@@ -5,6 +5,8 @@
 
 #include "convert/dictionary.h"
 
+#include <QString>
+
 #include <functional>
 
 namespace app {
@@ -14,6 +16,10 @@ struct WordSource {
     std::function<bool()> ready;               // true once load has run
     std::function<void()> load;                // slow; called off the window's thread
     std::function<bool()> unreadable = [] { return false; };  // loaded, but no words came
+
+    // Why the mode judges from the file's own words alone, once the source has loaded;
+    // empty when the dictionary answers.
+    QString problem() const;
 };
 
 // The system's Korean dictionary, found but not read; no words when it is not installed.

@@ -8,6 +8,14 @@ QString saveDialogTitle() { return QStringLiteral("결과물을 저장할 파일
 
 QString openingActivity() { return QStringLiteral("여는중"); }
 
+QString invalidUtf8Note(std::size_t count, std::size_t line, std::size_t offset)
+{
+    return QStringLiteral("UTF-8이 아닌 바이트 %1개를 그대로 두었습니다 (첫 위치: %2번째 줄, 오프셋 %3)")
+        .arg(count)
+        .arg(line)
+        .arg(offset);
+}
+
 QString savedTitleSuffix(const QString& savedName)
 {
     return QStringLiteral(": [") + savedName + QStringLiteral("]로 저장되었습니다.");

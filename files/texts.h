@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 namespace files {
 
 QString openDialogTitle();   // 편집할 텍스트를 열어주십시오.
@@ -10,6 +12,8 @@ QString openDialogFilter();  // 텍스트 파일 (*.txt)
 QString saveDialogTitle();   // 결과물을 저장할 파일명을 지정하십시오.
 
 QString openingActivity();   // 여는중
+// Beside the status bar, with "UTF-8 읽기" on: bytes of a UTF-8 file that are no UTF-8.
+QString invalidUtf8Note(std::size_t count, std::size_t line, std::size_t offset);
 // ": [name]로 저장되었습니다."
 QString savedTitleSuffix(const QString& savedName);
 QString sourceDeletedNote();  // " (원본 자동삭제)"
