@@ -135,7 +135,7 @@ TEST_F(Hold, ClicksKeysAndMenusInTheWaitAreRefused)
                 popup->close();
             }
         });
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), form->Memo1->viewport()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(form->Memo1->viewport(), &menu);
     };
     open(x);
