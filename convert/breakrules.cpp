@@ -276,13 +276,13 @@ T once(std::optional<T>& kept, Ask ask)
 
 }  // namespace
 
-bool WordEvidence::leftWhole() { return once(asked_.leftWhole, [&] { return whole(left, {}); }); }
-bool WordEvidence::rightWhole() { return once(asked_.rightWhole, [&] { return whole(right, {}); }); }
-bool WordEvidence::joinedWhole() { return once(asked_.joinedWhole, [&] { return whole(left, right); }); }
-bool WordEvidence::stemInFile() { return once(asked_.stem, [&] { return stem(left, right); }); }
-bool WordEvidence::knowsJoined() { return once(asked_.knowsJoined, [&] { return knows(left, right); }); }
-bool WordEvidence::knowsLeft() { return once(asked_.knowsLeft, [&] { return knows(left, {}); }); }
-bool WordEvidence::knowsRight() { return once(asked_.knowsRight, [&] { return knows(right, {}); }); }
+bool WordEvidence::leftWhole() { return once(asked_.leftWhole, [&] { return whole(Piece::Left); }); }
+bool WordEvidence::rightWhole() { return once(asked_.rightWhole, [&] { return whole(Piece::Right); }); }
+bool WordEvidence::joinedWhole() { return once(asked_.joinedWhole, [&] { return whole(Piece::Joined); }); }
+bool WordEvidence::stemInFile() { return once(asked_.stem, [&] { return stem(); }); }
+bool WordEvidence::knowsJoined() { return once(asked_.knowsJoined, [&] { return knows(Piece::Joined); }); }
+bool WordEvidence::knowsLeft() { return once(asked_.knowsLeft, [&] { return knows(Piece::Left); }); }
+bool WordEvidence::knowsRight() { return once(asked_.knowsRight, [&] { return knows(Piece::Right); }); }
 
 bool WordEvidence::twoWords()
 {
@@ -294,7 +294,7 @@ bool WordEvidence::twoWords()
 void WordEvidence::askPairs()
 {
     if (!asked_.inside) {
-        const auto [inside, across] = pairs(left, right);
+        const auto [inside, across] = pairs();
         asked_.inside = inside;
         asked_.across = across;
     }

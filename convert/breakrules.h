@@ -110,10 +110,11 @@ public:
     const Asked& asked() const { return asked_; }
 
 protected:
-    virtual bool whole(std::string_view left, std::string_view right) = 0;
-    virtual bool stem(std::string_view left, std::string_view right) = 0;  // right's first character
-    virtual bool knows(std::string_view left, std::string_view right) = 0;
-    virtual std::pair<std::uint32_t, std::uint32_t> pairs(std::string_view left, std::string_view right) = 0;
+    enum class Piece : std::uint8_t { Left, Right, Joined };
+    virtual bool whole(Piece piece) = 0;
+    virtual bool stem() = 0;  // left and right's first character
+    virtual bool knows(Piece piece) = 0;
+    virtual std::pair<std::uint32_t, std::uint32_t> pairs() = 0;
 
 private:
     void askPairs();

@@ -11,28 +11,10 @@
 namespace quill {
 namespace {
 
-// FNV-1a over one piece after another, so two pieces hash as the one string they make.
-constexpr std::uint64_t kFnvStart = 0xCBF29CE484222325ULL;
-
-std::uint64_t hashOn(std::uint64_t h, std::string_view s)
-{
-    for (unsigned char c : s)
-        h = (h ^ c) * 0x100000001B3ULL;
-    return h;
-}
-
-// Spreads the bits so the low ones pick a slot; never 0, which marks an empty slot.
+// Pairs of character codes are keyed as the pieces are.
 std::uint64_t finishHash(std::uint64_t h)
 {
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    return h | 1;
-}
-
-std::uint64_t hashOf(std::string_view left, std::string_view right)
-{
-    return finishHash(hashOn(hashOn(kFnvStart, left), right));
+    return PieceKey::spread(h);
 }
 
 // Adds h to a flat set kept at most half full, so a look-up is a probe or two.
@@ -130,15 +112,15 @@ void FileWords::addWord(std::string_view token)
     while (from < token.size() && !isWordChar(token.substr(from), enc_))
         from += charLength(token, from, enc_);
     std::size_t to = from;
-    std::uint64_t h = kFnvStart;
+    PieceKey key;
     while (to < token.size() && isWordChar(token.substr(to), enc_)) {
         const std::size_t n = charLength(token, to, enc_);
-        h = hashOn(h, token.substr(to, n));
-        addToFlatSet(stems_, stemsUsed_, finishHash(h));
+        key = key.then(token.substr(to, n));
+        addToFlatSet(stems_, stemsUsed_, key.value());
         to += n;
     }
     if (to > from)
-        addToFlatSet(words_, wordsUsed_, finishHash(h));
+        addToFlatSet(words_, wordsUsed_, key.value());
 }
 
 // Adjacent word characters inside a line, and word characters one blank apart.
@@ -172,14 +154,14 @@ void FileWords::collectPairs(std::string_view c)
     }
 }
 
-bool FileWords::occursWhole(std::string_view left, std::string_view right) const
+bool FileWords::occursWhole(std::uint64_t key) const
 {
-    return inFlatSet(words_, hashOf(left, right));
+    return inFlatSet(words_, key);
 }
 
-bool FileWords::stemOccurs(std::string_view left, std::string_view right) const
+bool FileWords::stemOccurs(std::uint64_t key) const
 {
-    return inFlatSet(stems_, hashOf(left, right));
+    return inFlatSet(stems_, key);
 }
 
 FileWords::Pair FileWords::pairCounts(std::uint32_t first, std::uint32_t second) const

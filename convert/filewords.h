@@ -14,6 +14,33 @@
 
 namespace quill {
 
+// The key of a piece of text in the word tables: FNV-1a run on over the pieces that follow,
+// so left + right is keyed from left's state without joining the two.
+class PieceKey {
+public:
+    PieceKey then(std::string_view s) const
+    {
+        PieceKey k = *this;
+        for (unsigned char c : s)
+            k.state_ = (k.state_ ^ c) * 0x100000001B3ULL;
+        return k;
+    }
+
+    // The bits spread so the low ones pick a slot; never 0, which marks an empty slot.
+    std::uint64_t value() const { return spread(state_); }
+
+    static std::uint64_t spread(std::uint64_t h)
+    {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        return h | 1;
+    }
+
+private:
+    std::uint64_t state_ = 0xCBF29CE484222325ULL;
+};
+
 class FileWords {
 public:
     // `isFull` tells a line that reaches the wrap width: its last word may be cut, like the
@@ -22,10 +49,10 @@ public:
     void build(std::string_view body, Encoding encoding, std::size_t bytes, std::size_t pairBytes,
                const std::function<bool(std::string_view line)>& isFull);
 
-    // The word, given as two pieces that stand together (left + right).
-    bool occursWhole(std::string_view left, std::string_view right = {}) const;
-    // Some whole word starts with left + right.
-    bool stemOccurs(std::string_view left, std::string_view right = {}) const;
+    // The word with this key is used whole.
+    bool occursWhole(std::uint64_t key) const;
+    // Some whole word starts with the piece of this key.
+    bool stemOccurs(std::uint64_t key) const;
     struct Pair {
         std::uint32_t inside = 0;  // the two characters next to each other
         std::uint32_t across = 0;  // one blank between them

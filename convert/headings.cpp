@@ -49,9 +49,15 @@ constexpr std::array<Word, 11> kRuleChars = {{
     {"―", "\xA1\xAA"}, {"ㅡ", "\xA4\xD1"}, {"～", "\xA2\xA6"}, {"＝", "\xA3\xBD"}, {"#", "#"},
 }};
 
+// Words here are a few bytes long: a loop costs less than a call to compare them.
 bool startsWith(std::string_view s, std::size_t at, std::string_view word)
 {
-    return s.substr(at, word.size()) == word;
+    if (at > s.size() || s.size() - at < word.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (s[at + i] != word[i])
+            return false;
+    return true;
 }
 
 bool startsWithNoCase(std::string_view s, std::size_t at, std::string_view word)
@@ -251,8 +257,26 @@ bool proseFromItsFirstLetter(std::string_view s, Encoding encoding)
         return false;
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
         return c != 'P' && c != 'p' && c != 'E' && c != 'e' && c != 'C' && c != 'c';
-    if (letterAt(s, 0, encoding) == Letter::None)
-        return false;
+    // Past the letters only an ornament or a rule character starts anything but prose; the
+    // first byte of most other characters (a quote, a bracket) is the first of none of them.
+    if (letterAt(s, 0, encoding) == Letter::None) {
+        static const auto kSeparatorFirsts = [] {
+            std::array<std::array<bool, 256>, 2> firsts{};  // UTF-8, code page 949
+            const auto add = [&](const Word& w) {
+                firsts[0][std::uint8_t(w.utf8[0])] = true;
+                firsts[1][std::uint8_t(w.cp949[0])] = true;
+            };
+            for (const Word& w : kOrnaments)
+                add(w);
+            for (const Word& w : kRuleChars)
+                add(w);
+            return firsts;
+        }();
+        if (!kSeparatorFirsts[encoding == Encoding::Utf8 ? 0 : 1][std::uint8_t(s[0])])
+            return true;
+        std::size_t n = 0;
+        return !isOrnament(s, 0, encoding, &n) && !isRuleChar(s, 0, encoding, &n);
+    }
     // The first letters of 제, the names and ㅡ (a letter drawn as a line), compared byte by
     // byte: this runs for every line of a novel.
     static constexpr std::array<Word, 7> kStarts = {{

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 namespace quill {
@@ -95,21 +95,90 @@ struct Marks {
     Affixes sentenceEnd;
 };
 
+// The dictionary's answers by the key of the piece asked, as the file's words are kept: a flat
+// table at most half full. Only the number of answers is bounded: when it is reached the table
+// starts again.
+class Answers {
+public:
+    explicit Answers(std::size_t limit) : limit_(limit) {}
+
+    // 1 or 0; -1 when the piece was not asked yet.
+    int find(std::uint64_t key) const
+    {
+        if (slots_.empty())
+            return -1;
+        const std::uint64_t tag = tagOf(key);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = slotOf(key) & mask; slots_[at] != 0; at = (at + 1) & mask)
+            if ((slots_[at] & ~std::uint64_t(1)) == tag)
+                return int(slots_[at] & 1);
+        return -1;
+    }
+
+    void add(std::uint64_t key, bool known)
+    {
+        if (used_ >= limit_) {
+            std::fill(slots_.begin(), slots_.end(), 0);
+            used_ = 0;
+        }
+        if ((used_ + 1) * 2 > slots_.size())
+            grow();
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = slotOf(key) & mask;
+        while (slots_[at] != 0)
+            at = (at + 1) & mask;
+        slots_[at] = tagOf(key) | std::uint64_t(known);
+        ++used_;
+    }
+
+    std::size_t size() const { return used_; }
+
+private:
+    // The answer takes the lowest bit; the next one, always set, keeps a slot from reading empty.
+    static std::uint64_t tagOf(std::uint64_t key) { return (key & ~std::uint64_t(3)) | 2; }
+    static std::size_t slotOf(std::uint64_t key) { return std::size_t(key >> 2); }
+
+    void grow()
+    {
+        std::vector<std::uint64_t> old(std::max<std::size_t>(slots_.size() * 2, 1 << 10), 0);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const std::uint64_t entry : old) {
+            if (entry == 0)
+                continue;
+            std::size_t at = slotOf(entry) & mask;
+            while (slots_[at] != 0)
+                at = (at + 1) & mask;
+            slots_[at] = entry;
+        }
+    }
+
+    std::vector<std::uint64_t> slots_;
+    std::size_t used_ = 0;
+    std::size_t limit_;
+};
+
 class Joiner;
 
-// The word-level evidence, answered from the file's words and the dictionary.
+// The word-level evidence, answered from the file's words and the dictionary. Each piece is
+// hashed once: the file's tables and the dictionary's answers share its key.
 class CutWords final : public WordEvidence {
 public:
     explicit CutWords(Joiner& joiner) : joiner_(joiner) {}
 
 protected:
-    bool whole(std::string_view left, std::string_view right) override;
-    bool stem(std::string_view left, std::string_view right) override;
-    bool knows(std::string_view left, std::string_view right) override;
-    std::pair<std::uint32_t, std::uint32_t> pairs(std::string_view left, std::string_view right) override;
+    bool whole(Piece piece) override;
+    bool stem() override;
+    bool knows(Piece piece) override;
+    std::pair<std::uint32_t, std::uint32_t> pairs() override;
 
 private:
+    std::uint64_t key(Piece piece);
+    const PieceKey& leftKey();
+
     Joiner& joiner_;
+    std::optional<PieceKey> leftKey_;
+    std::array<std::uint64_t, 3> keys_{};  // by piece; 0 until keyed
 };
 
 class Joiner {
@@ -176,13 +245,6 @@ public:
         return out;
     }
 
-    // Whether the file uses left + right whole; whether some word of it starts so.
-    bool whole(std::string_view left, std::string_view right) { return fileWords().occursWhole(left, right); }
-    bool stem(std::string_view left, std::string_view right)
-    {
-        return fileWords().stemOccurs(left, right.substr(0, charLength(right, 0, enc_)));
-    }
-
     std::pair<std::uint32_t, std::uint32_t> pairs(std::string_view left, std::string_view right)
     {
         const FileWords::Pair p = fileWords().pairCounts(charCode(left, lastCharStart(left, enc_), enc_),
@@ -190,30 +252,43 @@ public:
         return {p.inside, p.across};
     }
 
-    // The dictionary's answer. Each question costs microseconds: a file gets a number of
-    // them in proportion to its size, and longer pieces than any word are never asked.
-    bool knows(std::string_view left, std::string_view right)
+    // The dictionary's answer for left + right, its key given by `key()`. Each question costs
+    // microseconds: a file gets a number of them in proportion to its size, and longer pieces
+    // than any word are never asked.
+    template <typename KeyOf>
+    bool knows(std::string_view left, std::string_view right, KeyOf key)
     {
         // A dictionary that knows hardly any of the file's pieces is not asked, nor its
         // answers looked up.
         const bool gaveUp = asked_ >= kTuning.trialQuestions && known_ * kTuning.trialKnownShare < asked_;
         if (!dict_ || gaveUp || left.size() + right.size() == 0 || left.size() + right.size() > kTuning.longestWordBytes)
             return false;
-        wordKey_.assign(left);
-        wordKey_.append(right);
-        if (const auto hit = words_.find(wordKey_); hit != words_.end())
-            return hit->second;
+        const std::uint64_t k = key();
+        if (const int kept = answers_.find(k); kept >= 0)
+            return kept == 1;
         if (questionsLeft_ == 0)
             return false;
         --questionsLeft_;
+        wordKey_.assign(left);
+        wordKey_.append(right);
         const bool known = dict_->isWord(wordKey_, enc_);
         ++asked_;
         known_ += known;
-        if (words_.size() >= kTuning.cacheEntries)
-            words_.clear();  // a bounded cache: when full it starts again
-        words_.emplace(wordKey_, known);
+        answers_.add(k, known);
         return known;
     }
+
+    const FileWords& fileWords()
+    {
+        if (!vocabularyBuilt_) {
+            vocabularyBuilt_ = true;
+            fileWords_.build(body_, enc_, kTuning.vocabularyBytes, kTuning.pairBytes,
+                             [this](std::string_view line) { return isFullLine(len(line), st_.width); });
+        }
+        return fileWords_;
+    }
+
+    Encoding encoding() const { return enc_; }
 
 private:
     std::size_t len(std::string_view s) const { return lines::length(s, st_.unit, enc_); }
@@ -377,16 +452,6 @@ private:
         }
     }
 
-    const FileWords& fileWords()
-    {
-        if (!vocabularyBuilt_) {
-            vocabularyBuilt_ = true;
-            fileWords_.build(body_, enc_, kTuning.vocabularyBytes, kTuning.pairBytes,
-                             [this](std::string_view line) { return isFullLine(len(line), st_.width); });
-        }
-        return fileWords_;
-    }
-
     // Blanks as the rules leave them inside a line: runs halved (twice with mergeBlanks).
     void appendLine(std::string& out, const Line& line, bool glued, bool first) const
     {
@@ -473,7 +538,7 @@ private:
     std::size_t questionsLeft_;
     std::size_t asked_ = 0;
     std::size_t known_ = 0;
-    std::unordered_map<std::string, bool> words_;
+    Answers answers_{kTuning.cacheEntries};
     bool dialogue_ = false;  // the paragraph being joined opened with a quote
     struct Quotes {
         bool straightOpen = false;
@@ -485,22 +550,41 @@ private:
     bool vocabularyBuilt_ = false;
 };
 
-bool CutWords::whole(std::string_view left, std::string_view right)
+const PieceKey& CutWords::leftKey()
 {
-    return joiner_.whole(left, right);
+    if (!leftKey_)
+        leftKey_ = PieceKey().then(left);
+    return *leftKey_;
 }
 
-bool CutWords::stem(std::string_view left, std::string_view right)
+std::uint64_t CutWords::key(Piece piece)
 {
-    return joiner_.stem(left, right);
+    std::uint64_t& k = keys_[std::size_t(piece)];
+    if (k == 0)
+        k = piece == Piece::Right  ? PieceKey().then(right).value()
+            : piece == Piece::Left ? leftKey().value()
+                                   : leftKey().then(right).value();
+    return k;
 }
 
-bool CutWords::knows(std::string_view left, std::string_view right)
+bool CutWords::whole(Piece piece)
 {
-    return joiner_.knows(left, right);
+    return joiner_.fileWords().occursWhole(key(piece));
 }
 
-std::pair<std::uint32_t, std::uint32_t> CutWords::pairs(std::string_view left, std::string_view right)
+bool CutWords::stem()
+{
+    return joiner_.fileWords().stemOccurs(leftKey().then(right.substr(0, charLength(right, 0, joiner_.encoding()))).value());
+}
+
+bool CutWords::knows(Piece piece)
+{
+    const std::string_view first = piece == Piece::Right ? right : left;
+    const std::string_view second = piece == Piece::Joined ? right : std::string_view{};
+    return joiner_.knows(first, second, [&] { return key(piece); });
+}
+
+std::pair<std::uint32_t, std::uint32_t> CutWords::pairs()
 {
     return joiner_.pairs(left, right);
 }
