@@ -15,7 +15,19 @@ struct LineRule {
     On on;
     Join join;
     bool (*holds)(const BreakEvidence&, const WrapStyle&);
+    // What the rule asks of the file's style alone; a style it fails never tries the rule.
+    bool (*fitsStyle)(const WrapStyle&) = nullptr;
 };
+
+bool indented(const WrapStyle& s)
+{
+    return s.indents;
+}
+
+bool notIndented(const WrapStyle& s)
+{
+    return !s.indents;
+}
 
 // A kept blank at a cut is one ASCII blank after a line of the full width: any shorter line
 // would have taken the blank.
@@ -61,21 +73,23 @@ const LineRule kLineRules[] = {
       "A full line before one ASCII blank is a cut that kept its blank, unless indents are one blank and the line ends a sentence.", 0.99f},
      On::All, Join::Glue,
      [](const BreakEvidence& e, const WrapStyle& s) {
-         return s.indents && e.indentAfter > 0 && keptBlankAtCut(e, s)
-                && (s.indentWidth >= 2 || s.wideIndents || !e.endsMark);
-     }},
+         return e.indentAfter > 0 && keptBlankAtCut(e, s) && (s.indentWidth >= 2 || s.wideIndents || !e.endsMark);
+     },
+     indented},
     {{R::Indent, "indent", "In a file that indents its paragraphs, an indented line starts one.", 0.99f},
      On::All, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) { return s.indents && e.indentAfter > 0; }},
+     [](const BreakEvidence& e, const WrapStyle&) { return e.indentAfter > 0; }, indented},
     {{R::QuoteThenFlush, "quote-then-flush",
       "Where narration and dialogue are indented differently, a flush line after a short line that closes a quotation is the narration going on after it, a paragraph of its own; after a full line a cut fell inside the paragraph.", 0.5f},
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) {
-         return s.indents && s.mixedIndents && e.indentAfter == 0 && e.endsClosingQuote && !isFullLine(e.lengthBefore, s.width);
-     }},
+         return e.indentAfter == 0 && e.endsClosingQuote && !isFullLine(e.lengthBefore, s.width);
+     },
+     [](const WrapStyle& s) { return s.indents && s.mixedIndents; }},
     {{R::NoBlankLine, "no-blank-line",
       "Where blank lines part the paragraphs, a line break without one is inside a paragraph, however short the line.", 0.9f},
-     On::Words, Join::Space, [](const BreakEvidence& e, const WrapStyle& s) { return s.blankLineParagraphs && e.blankLines == 0; }},
+     On::Words, Join::Space, [](const BreakEvidence& e, const WrapStyle&) { return e.blankLines == 0; },
+     [](const WrapStyle& s) { return s.blankLineParagraphs; }},
     {{R::WordFits, "word-fits", "The next line's first word would have fitted on this line: the writer ended it here.", 0.99f},
      On::Words, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return e.lengthBefore + 1 + e.nextWord <= s.width; }},
@@ -85,11 +99,11 @@ const LineRule kLineRules[] = {
     {{R::CommaThenOpening, "comma-then-opening",
       "A flush word wrap shows a paragraph's end only by a short line, weak evidence where the next word is long: a clause ending in a comma before an opening quote or bracket introduces a quotation that stands alone, as the rules decide.", 0.95f},
      On::Words, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) { return flushWords(s) && e.endsComma && e.opensMark; }},
+     [](const BreakEvidence& e, const WrapStyle&) { return e.endsComma && e.opensMark; }, flushWords},
     {{R::SentenceAtFullLine, "sentence-at-full-line",
       "A flush word wrap hides the end of a paragraph whose last line is full, and nothing tells it from a sentence's end inside one: the break after a full line that ends a sentence outside a quotation is kept, as the rules keep it; right one time in three, but a wrong join loses two paragraphs and a wrong break one.", 0.31f},
      On::Words, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) { return flushWords(s) && e.endsMark && e.endsSentence && !e.quotationOpen; }},
+     [](const BreakEvidence& e, const WrapStyle&) { return e.endsMark && e.endsSentence && !e.quotationOpen; }, flushWords},
     {{R::WordWrap, "word-wrap", "A full line of a word wrap goes on with the next word, one blank between.", 0.99f},
      On::Words, Join::Space, [](const BreakEvidence&, const WrapStyle&) { return true; }},
     {{R::CharFits, "char-fits", "The next character would have fitted on this line: the writer ended it here.", 0.99f},
@@ -98,9 +112,8 @@ const LineRule kLineRules[] = {
     {{R::SentenceWithoutBlank, "sentence-without-blank",
       "Inside a paragraph a blank follows a sentence's end, on one line or the other; without one the paragraph ended.", 0.85f},
      On::CutKeep, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) {
-         return !e.blankBefore && !e.blankAfter && !s.indents && e.endsSentence;
-     }},
+     [](const BreakEvidence& e, const WrapStyle&) { return !e.blankBefore && !e.blankAfter && e.endsSentence; },
+     notIndented},
     {{R::CutKept, "cut-kept", "A cut that kept every byte is joined with nothing added.", 0.99f},
      On::CutKeep, Join::Glue, [](const BreakEvidence&, const WrapStyle&) { return true; }},
     {{R::CharAndBlankFit, "char-and-blank-fit",
@@ -114,7 +127,7 @@ const LineRule kLineRules[] = {
     {{R::ShortLineEndsSentence, "short-line-ends-sentence",
       "A line one short of full that ends a sentence, in a file without indents, ends its paragraph.", 0.35f},
      On::CutDrop, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) { return fitsShortByBlank(e, s) && !s.indents && e.endsMark; }},
+     [](const BreakEvidence& e, const WrapStyle& s) { return fitsShortByBlank(e, s) && e.endsMark; }, notIndented},
     {{R::ShortByBlank, "short-by-blank", "A line one short of full lost the blank the cut fell on.", 0.99f},
      On::CutDrop, Join::Space, [](const BreakEvidence& e, const WrapStyle& s) { return fitsShortByBlank(e, s); }},
     {{R::BlankAtCutEdge, "blank-at-cut-edge", "A blank on either side of a cut is the blank itself.", 0.95f},
@@ -122,9 +135,10 @@ const LineRule kLineRules[] = {
     {{R::DialogueEnds, "dialogue-ends",
       "A paragraph that opens a quotation ends where it closes, and a sentence's end before an opening quote ends one: dialogue stands alone.", 0.9f},
      On::CutDrop, Join::Paragraph,
-     [](const BreakEvidence& e, const WrapStyle& s) {
-         return !s.indents && e.endsSentence && (e.opensMark || (e.dialogue && e.endsClosingQuote));
-     }},
+     [](const BreakEvidence& e, const WrapStyle&) {
+         return e.endsSentence && (e.opensMark || (e.dialogue && e.endsClosingQuote));
+     },
+     notIndented},
     {{R::WordLevel, "word-level", "A full line cut inside a word or at a dropped blank: the words decide.", 0},
      On::CutDrop, Join::Glue, [](const BreakEvidence&, const WrapStyle&) { return true; }},
 };
@@ -202,32 +216,6 @@ bool tried(On on, const WrapStyle& s)
     return false;
 }
 
-// The rules each kind of wrap tries, in the table's order, picked once: a line break asks only
-// those. 0: a word wrap, 1: a cut keeping its blanks, 2: a cut dropping them, 3: anything else.
-struct TriedRules {
-    std::array<const LineRule*, std::size(kLineRules)> rules{};
-    std::size_t count = 0;
-};
-
-const std::array<TriedRules, 4> kTriedRules = [] {
-    std::array<TriedRules, 4> lists{};
-    for (std::size_t k = 0; k < lists.size(); ++k) {
-        WrapStyle s;
-        s.kind = k == 0 ? WrapKind::Words : k < 3 ? WrapKind::Cut : WrapKind::None;
-        s.cutKeepsBlanks = k == 1;
-        for (const LineRule& r : kLineRules)
-            if (tried(r.on, s))
-                lists[k].rules[lists[k].count++] = &r;
-    }
-    return lists;
-}();
-
-const TriedRules& triedRules(const WrapStyle& s)
-{
-    const std::size_t k = s.kind == WrapKind::Words ? 0 : s.kind == WrapKind::Cut ? (s.cutKeepsBlanks ? 1 : 2) : 3;
-    return kTriedRules[k];
-}
-
 const std::array<const RuleInfo*, std::size_t(R::Count)> kInfos = [] {
     std::array<const RuleInfo*, std::size_t(R::Count)> infos{};
     for (const LineRule& r : kLineRules)
@@ -244,12 +232,22 @@ const RuleInfo& ruleInfo(RuleId id)
     return *kInfos[std::size_t(id)];
 }
 
-BreakDecision decideBreak(const BreakEvidence& e, const WrapStyle& style)
+static_assert(std::size(kLineRules) <= LineRules::kMaxRules);
+
+LineRules::LineRules(const WrapStyle& style) : style_(style)
 {
-    const TriedRules& list = triedRules(style);
-    for (std::size_t i = 0; i < list.count; ++i) {
-        const LineRule& r = *list.rules[i];
-        if (r.holds(e, style))
+    for (std::size_t i = 0; i < std::size(kLineRules); ++i) {
+        const LineRule& r = kLineRules[i];
+        if (tried(r.on, style) && (!r.fitsStyle || r.fitsStyle(style)))
+            tried_[count_++] = static_cast<std::uint8_t>(i);
+    }
+}
+
+BreakDecision LineRules::decide(const BreakEvidence& e) const
+{
+    for (std::size_t i = 0; i < count_; ++i) {
+        const LineRule& r = kLineRules[tried_[i]];
+        if (r.holds(e, style_))
             return {r.join, r.info.id, r.info.confidence};
     }
     return {Join::Paragraph, R::BlankLine, 0};

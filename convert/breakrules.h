@@ -9,6 +9,7 @@
 #include "convert/wrapstyle.h"
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -48,7 +49,7 @@ struct BreakEvidence {
     bool oneWordBefore = false;    // a's text is one word, with no blank inside; likewise b's
     bool oneWordAfter = false;
     std::size_t nextChar = 0;      // b's first character, in the unit
-    std::size_t nextWord = 0;      // b's first word
+    std::size_t nextWord = 0;      // b's first word; a word wrap's rules alone ask it
     std::size_t blankLines = 0;    // between a and b
     std::size_t indentAfter = 0;   // blank characters before b's text
     bool oneAsciiBlankAfter = false;  // b starts with exactly one ASCII blank
@@ -74,8 +75,10 @@ public:
     std::string_view left;        // a's last piece, word characters only at its end
     std::string_view rightToken;  // b's first piece as it stands
     std::string_view right;       // its word part
-    bool openStraightQuote = false;  // a holds an odd number of straight quotes
-    bool openBackquote = false;      // and of backquotes, which set off code in technical prose
+    // Where one stands at the cut (a's end or b's start): a holds an odd number of straight
+    // quotes, and of backquotes, which set off code in technical prose.
+    bool openStraightQuote = false;
+    bool openBackquote = false;
     bool leftEndsOpening = false;    // a ends with a bracket, or a quote or backquote it opens
     bool rightIsWord = false;        // b's first character is a word character
     bool leftEndsWord = false;       // a's last character is one
@@ -128,8 +131,19 @@ struct BreakDecision {
     bool uncertain(const Tuning& tuning) const { return confidence < tuning.reviewBelow; }
 };
 
-// The line-level table: WordLevel when the words must decide.
-BreakDecision decideBreak(const BreakEvidence& e, const WrapStyle& style);
+// The line-level table: WordLevel when the words must decide. A file's style picks the rules
+// it tries once, so a line break asks only those.
+class LineRules {
+public:
+    static constexpr std::size_t kMaxRules = 32;
+    explicit LineRules(const WrapStyle& style);
+    BreakDecision decide(const BreakEvidence& e) const;
+
+private:
+    WrapStyle style_;
+    std::array<std::uint8_t, kMaxRules> tried_{};  // indices into the table, in its order
+    std::size_t count_ = 0;
+};
 // The word-level table.
 BreakDecision decideWords(WordEvidence& e, const Tuning& tuning);
 

@@ -176,7 +176,7 @@ std::uint32_t charCode(std::string_view s, std::size_t at, Encoding encoding)
     }
 }
 
-bool isWordChar(std::string_view s, Encoding encoding)
+bool isWordCharByTables(std::string_view s, Encoding encoding)
 {
     if (s.empty())
         return false;
@@ -220,16 +220,6 @@ bool startsWithLieul(std::string_view s, Encoding encoding)
         return inRange(c, 0x8DEB, 0x90A1) || inRange(c, 0xB6F3, 0xB6FE) || inRange(c, 0xB7A1, 0xB7FE)
                || inRange(c, 0xB8A1, 0xB8B5);
     return c >= 0xB77C && c < 0xB9C8;
-}
-
-std::size_t blankAt(std::string_view s, std::size_t at, Encoding encoding)
-{
-    if (at >= s.size())
-        return 0;
-    if (s[at] == ' ' || s[at] == '\t')
-        return 1;
-    const std::string_view wide = encoding == Encoding::Utf8 ? "\xE3\x80\x80" : "\xA1\xA1";
-    return s.substr(at, wide.size()) == wide ? wide.size() : 0;
 }
 
 std::span<const Particle> particles()

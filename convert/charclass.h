@@ -56,8 +56,24 @@ std::uint32_t charCode(std::string_view s, std::size_t at, Encoding encoding);
 std::size_t columnsAt(std::string_view s, std::size_t at, Encoding encoding);
 
 // True when the character at the start of s can be part of a word: Hangul, Hanja, letters
-// and digits.
-bool isWordChar(std::string_view s, Encoding encoding);
+// and digits. Inline for ASCII and the Hangul syllables of the common rows, the rest decided
+// by the tables.
+bool isWordCharByTables(std::string_view s, Encoding encoding);
+inline bool isWordChar(std::string_view s, Encoding encoding)
+{
+    if (s.empty())
+        return false;
+    const auto b = static_cast<unsigned char>(s[0]);
+    if (b < 0x80)
+        return (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z');
+    if (encoding == Encoding::Cp949 && b >= 0xB0 && b <= 0xC8 && s.size() > 1)
+        return true;
+    // U+B000 to U+CFFF, Hangul syllables all.
+    if (encoding == Encoding::Utf8 && (b == 0xEB || b == 0xEC) && s.size() > 2
+        && (static_cast<unsigned char>(s[1]) & 0xC0) == 0x80 && (static_cast<unsigned char>(s[2]) & 0xC0) == 0x80)
+        return true;
+    return isWordCharByTables(s, encoding);
+}
 
 // The word characters at the start of s, without what follows them: "피는," gives "피는".
 std::string_view leadingWord(std::string_view s, Encoding encoding);
@@ -67,8 +83,17 @@ std::string_view leadingWord(std::string_view s, Encoding encoding);
 bool startsWithLieul(std::string_view s, Encoding encoding);
 
 // A blank: ASCII blank, tab, or the full-width blank (U+3000) that indents Korean text.
-// Its length in bytes, 0 for none.
-std::size_t blankAt(std::string_view s, std::size_t at, Encoding encoding);
+// Its length in bytes, 0 for none. Inline: every line's start is looked at with it.
+inline std::size_t blankAt(std::string_view s, std::size_t at, Encoding encoding)
+{
+    if (at >= s.size())
+        return 0;
+    if (s[at] == ' ' || s[at] == '\t')
+        return 1;
+    if (encoding == Encoding::Utf8)
+        return s.size() - at >= 3 && s[at] == '\xE3' && s[at + 1] == '\x80' && s[at + 2] == '\x80' ? 3 : 0;
+    return s.size() - at >= 2 && s[at] == '\xA1' && s[at + 1] == '\xA1' ? 2 : 0;
+}
 
 // Particles and endings: a piece that is one of these continues the word before it.
 struct Particle {

@@ -325,7 +325,8 @@ private:
         e.oneWordBefore = e.lengthBefore > over && a.content().find(' ') == std::string_view::npos;
         e.oneWordAfter = e.lengthAfter > over && first.find(' ') == std::string_view::npos;
         e.nextChar = len(b.text.substr(0, charLength(b.text, 0, enc_)));
-        e.nextWord = wordLen(first.substr(0, std::min(first.find(' '), first.size())));
+        if (words)
+            e.nextWord = wordLen(first.substr(0, std::min(first.find(' '), first.size())));
         e.blankLines = blanks;
         e.indentAfter = b.leadBlanks;
         e.oneAsciiBlankAfter = b.leadBytes == 1 && b.text[0] == ' ';
@@ -347,7 +348,7 @@ private:
     Join decide(const Line& a, const Line& b, std::size_t blanks, std::size_t number)
     {
         const BreakEvidence e = evidence(a, b, blanks);
-        BreakDecision d = decideBreak(e, st_);
+        BreakDecision d = lineRules_.decide(e);
         if (d.rule != RuleId::WordLevel) {
             if (explain_)
                 (*explain_)({number, a.text, b.text, e, d, nullptr});
@@ -368,8 +369,10 @@ private:
         w.left = a.substr(blank == std::string_view::npos ? 0 : blank + 1);
         w.rightToken = b.substr(0, std::min(b.find(' '), b.size()));
         w.right = leadingWord(w.rightToken, enc_);
-        w.openStraightQuote = oddCount(a, '"');
-        w.openBackquote = oddCount(a, '`');
+        // Quotes are counted only where one stands at the cut: no rule asks otherwise.
+        const auto atCut = [&](char q) { return (a.ends_with(q) || w.rightToken.starts_with(q)) && oddCount(a, q); };
+        w.openStraightQuote = atCut('"');
+        w.openBackquote = atCut('`');
         // A straight quote opens where the line leaves one open, and after a blank: a quotation
         // that opened lines before closes at a word. Backquotes ("``", ":mod:`") pair within lines.
         w.leftEndsOpening = a.ends_with('(') || a.ends_with('[') || a.ends_with('{')
@@ -531,6 +534,7 @@ private:
     WrapStyle st_;
     const Dictionary* dict_;
     const std::function<void(const ExplainedBreak&)>* explain_;
+    LineRules lineRules_{st_};
     Marks marks_;
     Affixes ends_;
     Affixes lineStart_;
