@@ -39,6 +39,10 @@ inline std::size_t charLength(std::string_view text, std::size_t at, Encoding en
         return 1;
     if (encoding != Encoding::Utf8)
         return isCp949LeadByte(b) && text.size() - at > 1 ? 2 : 1;
+    // Three bytes whose second may be any continuation byte, Hangul syllables among them.
+    if (b >= 0xE1 && b <= 0xEF && b != 0xED && text.size() - at > 2
+        && (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80 && (static_cast<unsigned char>(text[at + 2]) & 0xC0) == 0x80)
+        return 3;
     const std::size_t n = utf8SequenceLength(reinterpret_cast<const unsigned char*>(text.data()) + at, text.size() - at);
     return n == 0 ? 1 : n;
 }

@@ -9,6 +9,8 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -93,8 +95,23 @@ inline std::size_t findLineBreak(std::string_view text, std::size_t from)
 inline Utf8Bytes countUtf8Bytes(std::string_view text)
 {
     Utf8Bytes n;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
+    std::size_t i = 0;
+    // Eight bytes at a time: of each byte's two top bits, 10 marks a continuation, 11 a lead.
+    constexpr std::uint64_t kTop = 0x8080808080808080ULL;
+    // One bit a byte, summed by a multiplication: not every processor counts bits in one step.
+    const auto bytes = [](std::uint64_t bits) {
+        return static_cast<std::size_t>(((bits >> 7) * 0x0101010101010101ULL) >> 56);
+    };
+    for (; text.size() - i >= 8; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        const std::uint64_t top = w & kTop;
+        const std::uint64_t second = (w << 1) & kTop;
+        n.continuation += bytes(top & ~second);
+        n.lead += bytes(top & second);
+    }
+    for (; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
         n.continuation += (b & 0xC0) == 0x80;
         n.lead += b >= 0xC0;
     }
@@ -215,9 +232,23 @@ inline Utf8Bytes countUtf8Bytes(std::string_view text)
         n.continuation += sum(continuation);
         n.lead += sum(lead);
     }
-    const Utf8Bytes rest = portable::countUtf8Bytes(text.substr(i));
-    n.continuation += rest.continuation;
-    n.lead += rest.lead;
+    if (i == text.size())
+        return n;
+    if (text.size() < 16) {
+        const Utf8Bytes rest = portable::countUtf8Bytes(text);
+        n.continuation += rest.continuation;
+        n.lead += rest.lead;
+        return n;
+    }
+    // The rest as the last sixteen bytes, those already counted masked off: sixteen zeros and
+    // sixteen ones, read from where the fresh bytes start to show.
+    static constexpr unsigned char kFresh[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + text.size() - 16));
+    const __m128i fresh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFresh + (text.size() - i)));
+    n.continuation += sum(_mm_and_si128(fresh, _mm_cmplt_epi8(v, _mm_set1_epi8(-64))));
+    n.lead += sum(_mm_and_si128(fresh, _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65)),
+                                                     _mm_cmplt_epi8(v, _mm_setzero_si128()))));
     return n;
 }
 

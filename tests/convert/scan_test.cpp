@@ -133,6 +133,21 @@ TEST(Scanners, SseAndPortableAgreeOnMixedText)
         const quill::scan::Utf8Bytes portable = quill::scan::portable::countUtf8Bytes(text);
         ASSERT_EQ(sse.continuation, portable.continuation) << testing::PrintToString(text);
         ASSERT_EQ(sse.lead, portable.lead) << testing::PrintToString(text);
+        // Both against a byte-by-byte count, on bytes of every kind.
+        std::string any(rng() % 70, ' ');
+        for (char& c : any)
+            c = static_cast<char>(rng() % 256);
+        std::size_t continuation = 0;
+        std::size_t lead = 0;
+        for (const char c : any) {
+            continuation += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+            lead += static_cast<unsigned char>(c) >= 0xC0;
+        }
+        for (const quill::scan::Utf8Bytes counted :
+             {quill::scan::sse2::countUtf8Bytes(any), quill::scan::portable::countUtf8Bytes(any)}) {
+            ASSERT_EQ(counted.continuation, continuation) << testing::PrintToString(any);
+            ASSERT_EQ(counted.lead, lead) << testing::PrintToString(any);
+        }
         for (std::size_t from = 0; from <= text.size() + 1; ++from) {
             ASSERT_EQ(quill::scan::sse2::findTwoSpaces(text, from), quill::scan::portable::findTwoSpaces(text, from))
                 << testing::PrintToString(text) << " from " << from;
