@@ -1,6 +1,7 @@
 #include "convert/breakrules.h"
 
 #include <array>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -53,7 +54,7 @@ bool flushWords(const WrapStyle& s)
 // width from 56 to 90 in both encodings; for the rules the story never reaches
 // (blank-line, over-width, structure, no-blank-line, closing-after-short-line,
 // blank-at-cut-edge, quote-then-flush, opening-before, slash-joins) a cautious guess.
-const LineRule kLineRules[] = {
+constexpr LineRule kLineRules[] = {
     {{R::BlankLine, "blank-line", "A blank line (two in a double-spaced file) separates paragraphs.", 0.99f},
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle& s) { return e.blankLines > 0 && !(s.doubleSpaced && e.blankLines == 1); }},
@@ -149,7 +150,7 @@ struct WordRule {
     bool (*holds)(WordEvidence&, const Tuning&);
 };
 
-const WordRule kWordRules[] = {
+constexpr WordRule kWordRules[] = {
     {{R::ClosingPunctuation, "closing-punctuation", "Punctuation that closes what stands before it never follows a blank.", 0.99f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightClosing; }},
     {{R::ClosingStraightQuote, "closing-straight-quote",
@@ -239,26 +240,48 @@ LineRules::LineRules(const WrapStyle& style) : style_(style)
     for (std::size_t i = 0; i < std::size(kLineRules); ++i) {
         const LineRule& r = kLineRules[i];
         if (tried(r.on, style) && (!r.fitsStyle || r.fitsStyle(style)))
-            tried_[count_++] = static_cast<std::uint8_t>(i);
+            tried_ |= std::uint32_t(1) << i;
     }
 }
 
+namespace {
+
+// The first rule of the table that holds, in its order: a fold over the table's rows, so each
+// row's test is known where it is asked and compiled in place. `tried` leaves rows out.
+template <std::size_t... I>
+std::size_t firstLineRule(std::uint32_t tried, const BreakEvidence& e, const WrapStyle& s, std::index_sequence<I...>)
+{
+    std::size_t found = sizeof...(I);
+    (void)((((tried >> I) & 1) && kLineRules[I].holds(e, s) && (found = I, true)) || ...);
+    return found;
+}
+
+template <std::size_t... I>
+std::size_t firstWordRule(WordEvidence& e, const Tuning& t, std::index_sequence<I...>)
+{
+    std::size_t found = sizeof...(I);
+    (void)((kWordRules[I].holds(e, t) && (found = I, true)) || ...);
+    return found;
+}
+
+}  // namespace
+
 BreakDecision LineRules::decide(const BreakEvidence& e) const
 {
-    for (std::size_t i = 0; i < count_; ++i) {
-        const LineRule& r = kLineRules[tried_[i]];
-        if (r.holds(e, style_))
-            return {r.join, r.info.id, r.info.confidence};
-    }
-    return {Join::Paragraph, R::BlankLine, 0};
+    const std::size_t i = firstLineRule(tried_, e, style_, std::make_index_sequence<std::size(kLineRules)>());
+    if (i == std::size(kLineRules))
+        return {Join::Paragraph, R::BlankLine, 0};
+    const LineRule& r = kLineRules[i];
+    return {r.join, r.info.id, r.info.confidence};
 }
 
 BreakDecision decideWords(WordEvidence& e, const Tuning& tuning)
 {
-    for (const WordRule& r : kWordRules)
-        if (r.holds(e, tuning))
-            return {r.join, r.info.id, r.info.confidence};
-    return {Join::Glue, R::ShortPair, 0};
+    const std::size_t i = firstWordRule(e, tuning, std::make_index_sequence<std::size(kWordRules)>());
+    if (i == std::size(kWordRules))
+        return {Join::Glue, R::ShortPair, 0};
+    const WordRule& r = kWordRules[i];
+    return {r.join, r.info.id, r.info.confidence};
 }
 
 namespace {

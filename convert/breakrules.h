@@ -9,7 +9,6 @@
 #include "convert/wrapstyle.h"
 
 #include <cstddef>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -141,8 +140,7 @@ public:
 
 private:
     WrapStyle style_;
-    std::array<std::uint8_t, kMaxRules> tried_{};  // indices into the table, in its order
-    std::size_t count_ = 0;
+    std::uint32_t tried_ = 0;  // a bit for each row of the table the style tries
 };
 // The word-level table.
 BreakDecision decideWords(WordEvidence& e, const Tuning& tuning);
