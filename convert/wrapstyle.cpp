@@ -192,9 +192,26 @@ std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
         return unit == WidthUnit::Chars ? s.size() - c.pairs : s.size() - c.narrow + c.wideStrays;
     }
     if (unit == WidthUnit::Columns) {
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
         std::size_t columns = 0;
-        for (std::size_t i = 0; i < s.size(); i += charLength(s, i, encoding))
-            columns += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : columnsAt(s, i, encoding);
+        for (std::size_t i = 0; i < s.size();) {
+            const unsigned char b = p[i];
+            if (b < 0x80) {
+                ++columns;
+                ++i;
+                continue;
+            }
+            // Hangul syllables from U+AC00 to U+D77F, nearly every character of a Korean line,
+            // are two columns without a look-up.
+            if (s.size() - i >= 3 && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80
+                && ((b == 0xEA && p[i + 1] >= 0xB0) || b == 0xEB || b == 0xEC || (b == 0xED && p[i + 1] <= 0x9D))) {
+                columns += 2;
+                i += 3;
+                continue;
+            }
+            columns += columnsAt(s, i, encoding);
+            i += charLength(s, i, encoding);
+        }
         return columns;
     }
     // Bytes are code page 949's in both encodings, two for each character past ASCII: no

@@ -107,13 +107,15 @@ TEST(CharClasses, CodePage949LengthsMatchACharacterByCharacterCount)
     }
 }
 
-// UTF-8 lines are counted sixteen bytes at a time: on any bytes, in lines longer than the
-// 255 rounds a byte lane holds, the counts are those of one byte at a time.
+// UTF-8 lines are counted sixteen bytes at a time, and Hangul syllables take two columns
+// without a look-up: on any bytes, in lines longer than the 255 rounds a byte lane holds, the
+// counts are those of one byte (one character) at a time.
 TEST(CharClasses, Utf8LengthsMatchAByteByByteCount)
 {
     using quill::WidthUnit;
     std::mt19937 random(8);
-    const unsigned char pool[] = {'a', ' ', 0x80, 0xBF, 0xC0, 0xC2, 0xE0, 0xEA, 0xED, 0xF0, 0xF4, 0xFF, 0x7F, 0xB0};
+    const unsigned char pool[] = {'a', ' ', 0x80, 0xBF, 0xC0, 0xC2, 0xE0, 0xEA, 0xED, 0xF0, 0xF4, 0xFF, 0x7F, 0xB0,
+                                  0xEB, 0xEC, 0x9D, 0x9E, 0xAF, 0xE3};
     for (int round = 0; round < 400; ++round) {
         std::string s(random() % (round % 10 == 0 ? 9000 : 100), '\0');
         for (char& ch : s)
@@ -126,6 +128,10 @@ TEST(CharClasses, Utf8LengthsMatchAByteByByteCount)
         }
         ASSERT_EQ(quill::lines::length(s, WidthUnit::Chars, Encoding::Utf8), s.size() - cont) << round;
         ASSERT_EQ(quill::lines::length(s, WidthUnit::Bytes, Encoding::Utf8), s.size() - cont + lead) << round;
+        std::size_t columns = 0;
+        for (std::size_t i = 0; i < s.size(); i += quill::charLength(s, i, Encoding::Utf8))
+            columns += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : quill::columnsAt(s, i, Encoding::Utf8);
+        ASSERT_EQ(quill::lines::length(s, WidthUnit::Columns, Encoding::Utf8), columns) << round;
     }
     // Every lane full in every round: a count that wrapped would show.
     const std::string conts(5000, '\x80');
