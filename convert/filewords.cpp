@@ -4,6 +4,7 @@
 #include "convert/lines.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -111,16 +112,37 @@ void FileWords::addWord(std::string_view token)
     std::size_t from = 0;
     while (from < token.size() && !isWordChar(token.substr(from), enc_))
         from += charLength(token, from, enc_);
+    // The stems' keys as the word is read. A word met before brought its stems in with it, and
+    // most words of a text are met many times.
+    std::array<std::uint64_t, 24> stems;
+    std::size_t count = 0;
     std::size_t to = from;
     PieceKey key;
     while (to < token.size() && isWordChar(token.substr(to), enc_)) {
         const std::size_t n = charLength(token, to, enc_);
         key = key.then(token.substr(to, n));
-        addToFlatSet(stems_, stemsUsed_, key.value());
+        if (count < stems.size())
+            stems[count] = key.value();
+        ++count;
         to += n;
     }
-    if (to > from)
-        addToFlatSet(words_, wordsUsed_, key.value());
+    if (to == from || inFlatSet(words_, key.value()))
+        return;
+    for (std::size_t i = 0; i < std::min(count, stems.size()); ++i)
+        addToFlatSet(stems_, stemsUsed_, stems[i]);
+    if (count > stems.size()) {
+        // A longer word's further stems, read again.
+        PieceKey again;
+        std::size_t at = from;
+        for (std::size_t i = 0; at < to; ++i) {
+            const std::size_t n = charLength(token, at, enc_);
+            again = again.then(token.substr(at, n));
+            if (i >= stems.size())
+                addToFlatSet(stems_, stemsUsed_, again.value());
+            at += n;
+        }
+    }
+    addToFlatSet(words_, wordsUsed_, key.value());
 }
 
 // Adjacent word characters inside a line, and word characters one blank apart.

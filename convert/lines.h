@@ -42,6 +42,18 @@ std::vector<Line> split(std::string_view text, Encoding encoding);
 // characters.
 std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding);
 
+// The length in every unit at once: UTF-8's bytes and characters come from one count.
+struct Lengths {
+    std::size_t columns = 0;
+    std::size_t bytes = 0;
+    std::size_t chars = 0;
+    std::size_t in(WidthUnit unit) const
+    {
+        return unit == WidthUnit::Columns ? columns : unit == WidthUnit::Bytes ? bytes : chars;
+    }
+};
+Lengths lengths(std::string_view s, Encoding encoding);
+
 bool isBlankAt(std::string_view s, std::size_t at, Encoding encoding, std::size_t* bytes);
 
 }  // namespace quill::lines

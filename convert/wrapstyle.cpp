@@ -220,6 +220,14 @@ std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
     return unit == WidthUnit::Chars ? s.size() - n.continuation : s.size() - n.continuation + n.lead;
 }
 
+Lengths lengths(std::string_view s, Encoding encoding)
+{
+    if (encoding == Encoding::Cp949)
+        return {length(s, WidthUnit::Columns, encoding), s.size(), length(s, WidthUnit::Chars, encoding)};
+    const scan::Utf8Bytes n = scan::countUtf8Bytes(s);
+    return {length(s, WidthUnit::Columns, encoding), s.size() - n.continuation + n.lead, s.size() - n.continuation};
+}
+
 }  // namespace lines
 
 namespace {
@@ -380,11 +388,15 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
     Estimate best;
     std::size_t chosen = 0;  // in f.units, from 1
     std::vector<std::size_t> columns;
+    std::vector<lines::Lengths> measured;  // of each text line, in every unit
+    measured.reserve(text.size());
+    for (const lines::Line& l : text)
+        measured.push_back(lines::lengths(l.text, encoding));
     for (WidthUnit unit : units) {
         std::vector<std::size_t> lengths;
         lengths.reserve(text.size());
-        for (const lines::Line& l : text)
-            lengths.push_back(lines::length(l.text, unit, encoding));
+        for (const lines::Lengths& m : measured)
+            lengths.push_back(m.in(unit));
         const Estimate e = estimate(lengths, cutEdge(unit));
         const bool wrapped = e.wrapped && e.over * kTuning.overOneInForUnit <= text.size() + kTuning.overOneInForUnit;
         f.units.push_back({unit, e.width, e.atWidth, e.near, e.over, e.cutShare, e.sharpEdge, false});
@@ -455,7 +467,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
         std::size_t trailing = 0;
         std::size_t fragments = 0;
         for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-            const std::size_t len = lines::length(text[i].text, style.unit, encoding);
+            const std::size_t len = measured[i].in(style.unit);
             if (len <= style.width && len + kTuning.bandUnits >= style.width) {
                 ++inBand[style.width - len];
                 ++band;
@@ -499,7 +511,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
     std::size_t trailAtCut = 0;  // a full line that ends with a blank
     std::size_t leadAtCut = 0;   // a full line before one that starts with one ASCII blank
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        const std::size_t len = lines::length(text[i].text, style.unit, encoding);
+        const std::size_t len = measured[i].in(style.unit);
         const lines::Line& next = text[i + 1];
         if (len * 100 < w * kTuning.shortLinePercent) {
             ++afterShort;
