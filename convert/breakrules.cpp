@@ -1,5 +1,9 @@
 #include "convert/breakrules.h"
 
+#include "convert/charclass.h"
+#include "convert/lines.h"
+
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -166,16 +170,16 @@ constexpr WordRule kWordRules[] = {
     {{R::NoWordAfter, "no-word-after", "Before an opening mark or a symbol the blank stays.", 0.35f},
      Join::Space, [](WordEvidence& e, const Tuning&) { return !e.rightIsWord; }},
     {{R::ParticleAfterClosing, "particle-after-closing", "A particle after a closing bracket or quote belongs to it: \"놈)이\".", 0.95f},
-     Join::Glue, [](WordEvidence& e, const Tuning&) { return !e.leftEndsWord && e.leftEndsClosing && e.rightParticle; }},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return !e.leftEndsWord && e.leftEndsClosing && e.rightParticle(); }},
     {{R::NoWordBefore, "no-word-before", "After punctuation a word starts anew.", 0.92f},
      Join::Space, [](WordEvidence& e, const Tuning&) { return !e.leftEndsWord; }},
     {{R::WholeInFile, "whole-in-file", "The file uses the two pieces together as one word elsewhere.", 0.99f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.joinedWhole(); }},
     {{R::Particle, "particle", "A piece that is a particle or an ending continues the word before it.", 0.97f},
-     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightParticle; }},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightParticle(); }},
     {{R::LieulEnding, "lieul-ending",
       "Korean words hardly ever start with ㄹ, endings often do (\"려니까\"): unless the file uses it whole, it continues.", 0.99f},
-     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightLieul && !e.rightWhole(); }},
+     Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightLieul() && !e.rightWhole(); }},
     {{R::StemInFile, "stem-in-file", "A word of the file begins with the joined stem: \"대강|이에서도\" after \"대강이가\".", 0.98f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.stemInFile() && !(e.leftWhole() && e.rightWhole()); }},
     {{R::TwoDictionaryWords, "two-dictionary-words",
@@ -183,7 +187,7 @@ constexpr WordRule kWordRules[] = {
      Join::Space,
      [](WordEvidence& e, const Tuning&) {
          return !e.knowsJoined() && e.knowsLeft() && e.knowsRight()
-                && (e.leftWhole() || e.rightWhole() || (e.leftChars == 1 && e.rightChars >= 2));
+                && (e.leftWhole() || e.rightWhole() || (e.leftChars() == 1 && e.rightChars() >= 2));
      }},
     {{R::DictionaryOneWord, "dictionary-one-word", "The two together are a word and the two sides are not both words.", 0.99f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.knowsJoined() && !e.twoWords(); }},
@@ -197,7 +201,7 @@ constexpr WordRule kWordRules[] = {
       "Both readings hold: a cut inside one word is the likelier, even where the file uses each side whole.", 0.8f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.twoWords(); }},
     {{R::LongPair, "long-pair", "Neither reading holds: six characters or more are two words.", 0.85f},
-     Join::Space, [](WordEvidence& e, const Tuning& t) { return e.leftChars + e.rightChars >= t.longPairChars; }},
+     Join::Space, [](WordEvidence& e, const Tuning& t) { return e.leftChars() + e.rightChars() >= t.longPairChars; }},
     {{R::ShortPair, "short-pair", "Neither reading holds: a short pair is one word cut.", 0.61f},
      Join::Glue, [](WordEvidence&, const Tuning&) { return true; }},
 };
@@ -309,7 +313,19 @@ bool WordEvidence::twoWords()
 {
     // A single character is nearly always some word to the dictionary, so it counts only
     // when the file has it standing alone.
-    return (leftWhole() || (leftChars > 1 && knowsLeft())) && (rightWhole() || (rightChars > 1 && knowsRight()));
+    return (leftWhole() || (leftChars() > 1 && knowsLeft())) && (rightWhole() || (rightChars() > 1 && knowsRight()));
+}
+
+bool WordEvidence::rightParticle() { return once(particle_, [&] { return isParticle(right, encoding); }); }
+bool WordEvidence::rightLieul() { return once(lieul_, [&] { return startsWithLieul(right, encoding); }); }
+std::size_t WordEvidence::leftChars() { return once(leftChars_, [&] { return charsOf(left); }); }
+std::size_t WordEvidence::rightChars() { return once(rightChars_, [&] { return charsOf(right); }); }
+
+std::size_t WordEvidence::charsOf(std::string_view piece) const
+{
+    static const Tuning kTuning;
+    return lines::length(piece.substr(0, std::min(piece.size(), 4 * (kTuning.longPairChars + 2))), WidthUnit::Chars,
+                         encoding);
 }
 
 void WordEvidence::askPairs()

@@ -81,12 +81,19 @@ public:
     bool leftEndsOpening = false;    // a ends with a bracket, or a quote or backquote it opens
     bool rightIsWord = false;        // b's first character is a word character
     bool leftEndsWord = false;       // a's last character is one
-    bool leftEndsClosing = false;    // a ends with a closing bracket or quote
+    // a ends with a closing bracket or quote; looked for only where a's last character is no
+    // word character, as no rule asks otherwise.
+    bool leftEndsClosing = false;
     bool rightClosing = false;       // b starts with closing punctuation
-    bool rightParticle = false;      // the right piece is a particle or ending
-    bool rightLieul = false;         // it starts with a syllable whose first sound is ㄹ
-    std::size_t leftChars = 0;
-    std::size_t rightChars = 0;
+    Encoding encoding = Encoding::Cp949;  // of the pieces
+
+    // Worked out from the pieces when a rule first asks, then kept.
+    bool rightParticle();  // the right piece is a particle or ending
+    bool rightLieul();     // it starts with a syllable whose first sound is ㄹ
+    // The pieces' lengths in characters, counted no further than a little past the longest
+    // length the rules ask about.
+    std::size_t leftChars();
+    std::size_t rightChars();
 
     // Each asked once, then kept: whether the file uses the piece whole.
     bool leftWhole();
@@ -120,7 +127,12 @@ protected:
 
 private:
     void askPairs();
+    std::size_t charsOf(std::string_view piece) const;
     Asked asked_;
+    std::optional<bool> particle_;
+    std::optional<bool> lieul_;
+    std::optional<std::size_t> leftChars_;
+    std::optional<std::size_t> rightChars_;
 };
 
 struct BreakDecision {

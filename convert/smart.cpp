@@ -303,6 +303,22 @@ private:
         return measuredLen_;
     }
 
+    // A line starts with ASCII or a Hangul syllable nearly always: those lengths need no count.
+    std::size_t firstCharLen(std::string_view t) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+        if (p[0] < 0x80)
+            return 1;
+        const bool syllable = enc_ == Encoding::Utf8
+                                  ? t.size() >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80
+                                        && ((p[0] == 0xEA && p[1] >= 0xB0) || p[0] == 0xEB || p[0] == 0xEC
+                                            || (p[0] == 0xED && p[1] <= 0x9D))
+                                  : t.size() >= 2 && p[0] >= 0xB0 && p[0] <= 0xC8;
+        if (syllable)
+            return st_.unit == WidthUnit::Chars ? 1 : 2;
+        return len(t.substr(0, charLength(t, 0, enc_)));
+    }
+
     // Only whether the word fits the width matters: a word of a whole unspaced line is
     // measured no further than a character (at most 4 bytes, at least one unit) past it.
     std::size_t wordLen(std::string_view word) const
@@ -324,7 +340,7 @@ private:
         const std::size_t over = st_.width + st_.band;
         e.oneWordBefore = e.lengthBefore > over && a.content().find(' ') == std::string_view::npos;
         e.oneWordAfter = e.lengthAfter > over && first.find(' ') == std::string_view::npos;
-        e.nextChar = len(b.text.substr(0, charLength(b.text, 0, enc_)));
+        e.nextChar = firstCharLen(b.text);
         if (words)
             e.nextWord = wordLen(first.substr(0, std::min(first.find(' '), first.size())));
         e.blankLines = blanks;
@@ -380,18 +396,9 @@ private:
                             || (a.ends_with('`') && w.openBackquote);
         w.rightIsWord = isWordChar(w.rightToken, enc_);
         w.leftEndsWord = isWordChar(w.left.substr(lastCharStart(w.left, enc_)), enc_);
-        w.leftEndsClosing = marks_.closing.endOf(w.left);
+        w.leftEndsClosing = !w.leftEndsWord && marks_.closing.endOf(w.left);
         w.rightClosing = marks_.startsClosing.startOf(w.rightToken);
-        w.rightParticle = isParticle(w.right);
-        w.rightLieul = startsWithLieul(w.right, enc_);
-        // The rules ask only whether a piece is one character, more, or long with the other:
-        // counting stops a little past the longest length they ask about.
-        const auto chars = [this](std::string_view piece) {
-            return lines::length(piece.substr(0, std::min(piece.size(), 4 * (kTuning.longPairChars + 2))),
-                                 WidthUnit::Chars, enc_);
-        };
-        w.leftChars = chars(w.left);
-        w.rightChars = chars(w.right);
+        w.encoding = enc_;
     }
 
     // The heading evidence: what the line alone looks like. A heading is a few words, so a
@@ -417,8 +424,6 @@ private:
         const LineShape shape = lookOfLine(content, enc_).shape;
         return shape != LineShape::Prose && shape != LineShape::Blank;
     }
-
-    bool isParticle(std::string_view word) const { return quill::isParticle(word, enc_); }
 
     // The double quotes of a paragraph so far: straight ones open and close in turn, curly
     // ones and corner brackets nest. Single quotes are apostrophes too often to count.
