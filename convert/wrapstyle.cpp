@@ -130,12 +130,12 @@ struct BlockMasks {
     }
 };
 
-// The narrow pairs and stray bytes (all that columns need), 32 bytes at a time, for lines of
-// sixteen bytes or more. A run of lead-range
-// bytes pairs up from its first byte, so its leads are every other byte from there: adding the
-// run's first bit to the mask clears the runs that start at an even place, and the two kinds of
-// run take the even or the odd bits. No branch depends on where words and blanks fall.
-Cp949Counts cp949CountsForColumns(std::string_view s)
+// The pairs, narrow pairs and stray bytes, 32 bytes at a time, for lines of sixteen bytes or
+// more. A run of lead-range bytes pairs up from its first byte, so its leads are every other
+// byte from there: adding the run's first bit to the mask clears the runs that start at an even
+// place, and the two kinds of run take the even or the odd bits. No branch depends on where
+// words and blanks fall.
+Cp949Counts cp949CountsByBlocks(std::string_view s)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
@@ -165,18 +165,21 @@ Cp949Counts cp949CountsForColumns(std::string_view s)
             if (i + 1 < n)
                 c.narrow += columnsAt(s, i, Encoding::Cp949) == 1;
         }
+        c.pairs += std::size_t(std::popcount(leads));
         leadBefore = (leads >> (len - 1)) & 1;
     }
+    // A lead byte at the very end has no byte to pair with.
+    c.pairs -= leadBefore;
     return c;
 }
 #endif
 
-// Columns of a long line by blocks; characters, and short lines, by the walk.
-Cp949Counts cp949Counts(std::string_view s, bool forColumns)
+// A long line by blocks, a short one by the walk.
+Cp949Counts cp949Counts(std::string_view s)
 {
 #if defined(__SSE2__) || defined(_M_X64)
-    if (forColumns && s.size() >= 16)
-        return cp949CountsForColumns(s);
+    if (s.size() >= 16)
+        return cp949CountsByBlocks(s);
 #endif
     return cp949CountsByWalk(s);
 }
@@ -188,7 +191,7 @@ std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
     if (encoding == Encoding::Cp949) {
         if (unit == WidthUnit::Bytes)
             return s.size();
-        const Cp949Counts c = cp949Counts(s, unit == WidthUnit::Columns);
+        const Cp949Counts c = cp949Counts(s);
         return unit == WidthUnit::Chars ? s.size() - c.pairs : s.size() - c.narrow + c.wideStrays;
     }
     if (unit == WidthUnit::Columns) {
@@ -222,8 +225,10 @@ std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
 
 Lengths lengths(std::string_view s, Encoding encoding)
 {
-    if (encoding == Encoding::Cp949)
-        return {length(s, WidthUnit::Columns, encoding), s.size(), length(s, WidthUnit::Chars, encoding)};
+    if (encoding == Encoding::Cp949) {
+        const Cp949Counts c = cp949Counts(s);
+        return {s.size() - c.narrow + c.wideStrays, s.size(), s.size() - c.pairs};
+    }
     const scan::Utf8Bytes n = scan::countUtf8Bytes(s);
     return {length(s, WidthUnit::Columns, encoding), s.size() - n.continuation + n.lead, s.size() - n.continuation};
 }
