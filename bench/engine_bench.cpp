@@ -6,11 +6,12 @@
 //   quillmend-bench-engine [RUNS]            all sizes; RUNS of the fast engine and the copy
 //   quillmend-bench-engine --only WHAT MB    one run of fast, into, reference or copy, for
 //                                            /usr/bin/time -v to measure its peak memory
-//   quillmend-bench-engine --smart STORY [RUNS]
+//   quillmend-bench-engine --smart STORY [RUNS] [ROWS]
 //                                            on 50 MB: the rules against the smart mode on the
 //                                            generated novel and on STORY repeated and cut at
 //                                            80 columns; UTF-8 against code page 949; the
-//                                            Korean dictionary's load apart
+//                                            Korean dictionary's load apart; with ROWS only the
+//                                            rows whose name holds it ("cut-drop")
 //   quillmend-bench-engine --smart-shapes [MB] [RUNS]
 //                                            the rules against the smart mode on text shaped to
 //                                            cost the smart mode most (short unspaced lines,
@@ -204,8 +205,9 @@ double smartAgainstRules(const char* label, const std::string& text, quill::Enco
     return smart.cpuMedian() / rules.cpuMedian();
 }
 
-int smartFigures(const char* storyPath, int runs)
+int smartFigures(const char* storyPath, int runs, const std::string& rows)
 {
+    const auto shown = [&](const std::string& label) { return label.find(rows) != std::string::npos; };
     std::ifstream in(storyPath, std::ios::binary);
     std::stringstream story;
     story << in.rdbuf();
@@ -224,25 +226,28 @@ int smartFigures(const char* storyPath, int runs)
     else
         std::printf("Korean dictionary not installed: the file's own words only\n");
 
-    const std::string novel = bench::generateNovel(50 * kMiB);
-    smartAgainstRules("generated novel, code page 949", novel, quill::Encoding::Cp949, korean, runs);
+    const std::string novel = shown("generated novel") ? bench::generateNovel(50 * kMiB) : std::string();
+    if (!novel.empty())
+        smartAgainstRules("generated novel, code page 949", novel, quill::Encoding::Cp949, korean, runs);
 
     // The same novel in UTF-8 by the rules, against code page 949.
-    const std::string utf8 = joinbench::recode(novel, "CP949", "UTF-8");
-    quill::TextOptions asUtf8;
-    asUtf8.encoding = quill::Encoding::Utf8;
-    Figures cp949Rules;
-    Figures utf8Rules;
-    for (int i = 0; i < runs; ++i) {
-        cp949Rules.add(measure([&] { keep(quill::convert(novel, {}).result); }));
-        utf8Rules.add(measure([&] { keep(quill::convertText(utf8, {}, asUtf8).result); }));
+    if (!novel.empty()) {
+        const std::string utf8 = joinbench::recode(novel, "CP949", "UTF-8");
+        quill::TextOptions asUtf8;
+        asUtf8.encoding = quill::Encoding::Utf8;
+        Figures cp949Rules;
+        Figures utf8Rules;
+        for (int i = 0; i < runs; ++i) {
+            cp949Rules.add(measure([&] { keep(quill::convert(novel, {}).result); }));
+            utf8Rules.add(measure([&] { keep(quill::convertText(utf8, {}, asUtf8).result); }));
+        }
+        std::printf("generated novel, rules: code page 949 (%.0f MB) against UTF-8 (%.0f MB):\n",
+                    double(novel.size()) / double(kMiB), double(utf8.size()) / double(kMiB));
+        print("cp949", cp949Rules, double(novel.size()) / double(kMiB));
+        print("utf-8", utf8Rules, double(utf8.size()) / double(kMiB));
+        std::printf("  utf-8 / cp949: CPU %.2f (per byte %.2f)\n", utf8Rules.cpuMedian() / cp949Rules.cpuMedian(),
+                    utf8Rules.cpuMedian() / cp949Rules.cpuMedian() * double(novel.size()) / double(utf8.size()));
     }
-    std::printf("generated novel, rules: code page 949 (%.0f MB) against UTF-8 (%.0f MB):\n",
-                double(novel.size()) / double(kMiB), double(utf8.size()) / double(kMiB));
-    print("cp949", cp949Rules, double(novel.size()) / double(kMiB));
-    print("utf-8", utf8Rules, double(utf8.size()) / double(kMiB));
-    std::printf("  utf-8 / cp949: CPU %.2f (per byte %.2f)\n", utf8Rules.cpuMedian() / cp949Rules.cpuMedian(),
-                utf8Rules.cpuMedian() / cp949Rules.cpuMedian() * double(novel.size()) / double(utf8.size()));
 
     std::vector<std::string> many;
     std::size_t size = 0;
@@ -254,10 +259,15 @@ int smartFigures(const char* storyPath, int runs)
     }
     for (joinbench::Style style : {joinbench::Style::CutKeep, joinbench::Style::CutDrop}) {
         const joinbench::Variant v{style, 80, joinbench::Indent::None, true};
+        const std::string label = "story repeated, " + v.name();
+        if (!shown(label) && !shown(label + ", UTF-8"))
+            continue;
         const std::string cut = joinbench::wrap(many, v);
-        smartAgainstRules(("story repeated, " + v.name()).c_str(), cut, quill::Encoding::Cp949, korean, runs);
-        smartAgainstRules(("story repeated, " + v.name() + ", UTF-8").c_str(),
-                          joinbench::recode(cut, "CP949", "UTF-8"), quill::Encoding::Utf8, korean, runs);
+        if (shown(label))
+            smartAgainstRules(label.c_str(), cut, quill::Encoding::Cp949, korean, runs);
+        if (shown(label + ", UTF-8"))
+            smartAgainstRules((label + ", UTF-8").c_str(), joinbench::recode(cut, "CP949", "UTF-8"),
+                              quill::Encoding::Utf8, korean, runs);
     }
     return 0;
 }
@@ -395,7 +405,7 @@ int main(int argc, char* argv[])
                             argc > 3 ? std::max(1, std::atoi(argv[3])) : 3);
 #endif
     if (argc >= 3 && std::strcmp(argv[1], "--smart") == 0)
-        return smartFigures(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 5);
+        return smartFigures(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 5, argc > 4 ? argv[4] : "");
     if (argc == 4 && std::strcmp(argv[1], "--only") == 0) {
         if (only(argv[2], std::strtoul(argv[3], nullptr, 10)) == 0)
             return 0;
@@ -407,6 +417,6 @@ int main(int argc, char* argv[])
         return 0;
     }
     std::fprintf(stderr, "Usage: quillmend-bench-engine [RUNS] | --only fast|into|reference|copy MB"
-                         " | --smart STORY [RUNS] | --smart-shapes [MB] [RUNS]\n");
+                         " | --smart STORY [RUNS] [ROWS] | --smart-shapes [MB] [RUNS]\n");
     return 2;
 }
