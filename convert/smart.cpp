@@ -226,6 +226,7 @@ public:
                     out += separator;
                 }
                 paragraphStart = out.size();
+                doubledBlanks_ = false;
                 dialogue_ = lineStart_.startOf(line.content());
                 quotes_ = {};
                 appendLine(out, line, false, true);
@@ -461,11 +462,14 @@ private:
     }
 
     // Blanks as the rules leave them inside a line: runs halved (twice with mergeBlanks).
-    void appendLine(std::string& out, const Line& line, bool glued, bool first) const
+    void appendLine(std::string& out, const Line& line, bool glued, bool first)
     {
         std::string_view t = line.text;
         if (!first && !glued)
             t = t.substr(line.leadBytes);
+        // A glued line's blank after the blank the line before ends with.
+        if (!t.empty() && t.front() == ' ' && !out.empty() && out.back() == ' ')
+            doubledBlanks_ = true;
         const int halvings = o_.mergeBlanks ? 2 : 1;
         std::size_t i = 0;
         while (i < t.size()) {
@@ -479,6 +483,7 @@ private:
             std::size_t run = end - sp;
             for (int h = 0; h < halvings; ++h)
                 run = (run + 1) / 2;
+            doubledBlanks_ = doubledBlanks_ || run >= 2;
             out.append(run, ' ');
             i = end;
         }
@@ -505,8 +510,8 @@ private:
         if (!o_.removeIndent)
             return;
         // As the rules do it: pairs of blanks go, or a blank after a middle dot. Up to the first
-        // of them nothing moves.
-        const std::size_t first = !o_.markJoins ? scan::findTwoSpaces(out, start)
+        // of them nothing moves; a paragraph whose lines made no two blanks in a row is done.
+        const std::size_t first = !o_.markJoins ? (doubledBlanks_ ? scan::findTwoSpaces(out, start) : std::string::npos)
                                   : o_.middleDot.size() == 2 ? out.find(o_.middleDot + ' ', start)
                                                              : std::string::npos;
         if (first == std::string::npos)
@@ -549,6 +554,7 @@ private:
     std::size_t known_ = 0;
     Answers answers_{kTuning.cacheEntries};
     bool dialogue_ = false;  // the paragraph being joined opened with a quote
+    bool doubledBlanks_ = false;  // its lines may have left two blanks in a row
     struct Quotes {
         bool straightOpen = false;
         std::size_t depth = 0;

@@ -29,10 +29,11 @@ bool Reader::next(Line& line)
 {
     if (pos_ >= text_.size())
         return false;
-    std::size_t end = text_.find("\r\n", pos_);
-    const std::size_t next = end == std::string_view::npos ? text_.size() : end + 2;
-    if (end == std::string_view::npos)
-        end = text_.size();
+    // A line ends at CR LF; a CR or LF alone stays inside it.
+    std::size_t end = scan::findLineBreak(text_, pos_);
+    while (end < text_.size() && !(text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n'))
+        end = scan::findLineBreak(text_, end + 1);
+    const std::size_t next = end < text_.size() ? end + 2 : text_.size();
     line = Line{};
     line.text = text_.substr(pos_, end - pos_);
     std::size_t at = 0;
