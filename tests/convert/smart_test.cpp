@@ -430,6 +430,8 @@ TEST(SmartJoining, KeepsEveryOtherByteOfRandomWrappedText)
             const quill::Conversion c = smart(text, &words, {}, e);
             ASSERT_TRUE(c.ok());
             EXPECT_EQ(content(c.result), content(text)) << round;
+            // As with the rules, pairs of blanks go: none is left, however the lines met.
+            EXPECT_EQ(c.result.find("  "), std::string::npos) << round;
         }
     }
 }
