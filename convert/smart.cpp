@@ -24,8 +24,8 @@ using lines::Line;
 const Tuning kTuning;
 
 // Marks a line may end or start with, kept by their last and by their first byte: most lines
-// end (start) with a byte no mark ends (starts) with, and the few marks that do are compared
-// byte by byte.
+// end (start) with a byte no mark ends (starts) with, which one bit tells, and the few marks
+// that do are compared byte by byte.
 class Affixes {
 public:
     template <typename List>
@@ -36,12 +36,14 @@ public:
                 continue;
             byLast_[static_cast<unsigned char>(q.back())].emplace_back(q);
             byFirst_[static_cast<unsigned char>(q.front())].emplace_back(q);
+            lasts_[static_cast<unsigned char>(q.back()) / 64] |= std::uint64_t(1) << (q.back() & 63);
+            firsts_[static_cast<unsigned char>(q.front()) / 64] |= std::uint64_t(1) << (q.front() & 63);
         }
     }
 
     bool endOf(std::string_view s) const
     {
-        if (s.empty())
+        if (s.empty() || !has(lasts_, s.back()))
             return false;
         for (const std::string& q : byLast_[static_cast<unsigned char>(s.back())])
             if (q.size() <= s.size() && sameBytes(s.data() + s.size() - q.size(), q))
@@ -51,7 +53,7 @@ public:
 
     bool startOf(std::string_view s) const
     {
-        if (s.empty())
+        if (s.empty() || !has(firsts_, s.front()))
             return false;
         for (const std::string& q : byFirst_[static_cast<unsigned char>(s.front())])
             if (q.size() <= s.size() && sameBytes(s.data(), q))
@@ -69,8 +71,17 @@ private:
         return true;
     }
 
+    static bool has(const std::array<std::uint64_t, 4>& bytes, char c)
+    {
+        return (bytes[static_cast<unsigned char>(c) / 64] >> (c & 63)) & 1;
+    }
+
     std::array<std::vector<std::string>, 256> byLast_;
     std::array<std::vector<std::string>, 256> byFirst_;
+    // A bit for each byte some mark ends (starts) with: a few bytes to look at, where the
+    // lists take kilobytes.
+    std::array<std::uint64_t, 4> lasts_{};
+    std::array<std::uint64_t, 4> firsts_{};
 };
 
 // Whether c stands in s an odd number of times. Most lines hold no quote at all: a search
