@@ -61,8 +61,8 @@ void FileWords::build(std::string_view body, Encoding encoding, std::size_t byte
                       const std::function<bool(std::string_view line)>& isFull)
 {
     enc_ = encoding;
-    // No more pairs than bytes: a table twice that size stays at most half full.
-    pairs_.assign(std::bit_ceil(2 * std::min(pairBytes, body.size()) + 2), PairSlot{});
+    pairs_.clear();
+    pairsUsed_ = 0;
     pairFilter_.assign(kPairFilterBits / 64, 0);
     bool afterCut = false;
     std::size_t seen = 0;
@@ -93,17 +93,38 @@ void FileWords::build(std::string_view body, Encoding encoding, std::size_t byte
 
 }
 
-FileWords::PairSlot& FileWords::pairSlot(std::uint64_t hash)
+FileWords::PairSlot& FileWords::pairSlot(std::uint64_t key)
 {
-    const std::uint32_t tag = std::uint32_t(hash >> 32) | 1;
+    const std::uint64_t hash = finishHash(key);
     const std::size_t bit = (hash >> 20) & (kPairFilterBits - 1);
     pairFilter_[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    if ((pairsUsed_ + 1) * 2 > pairs_.size())
+        growPairs();
     const std::size_t mask = pairs_.size() - 1;
     std::size_t at = hash & mask;
-    while (pairs_[at].tag != 0 && pairs_[at].tag != tag)
+    while (pairs_[at].key != 0 && pairs_[at].key != key)
         at = (at + 1) & mask;
-    pairs_[at].tag = tag;
+    if (pairs_[at].key == 0) {
+        pairs_[at].key = key;
+        ++pairsUsed_;
+    }
     return pairs_[at];
+}
+
+// A text holds far fewer pairs than bytes: the table starts small and doubles.
+void FileWords::growPairs()
+{
+    std::vector<PairSlot> old(std::max<std::size_t>(pairs_.size() * 2, 1 << 12));
+    old.swap(pairs_);
+    const std::size_t mask = pairs_.size() - 1;
+    for (const PairSlot& slot : old) {
+        if (slot.key == 0)
+            continue;
+        std::size_t at = finishHash(slot.key) & mask;
+        while (pairs_[at].key != 0)
+            at = (at + 1) & mask;
+        pairs_[at] = slot;
+    }
 }
 
 // A token's word part, without the punctuation around it, and every stem of it.
@@ -167,7 +188,7 @@ void FileWords::collectPairs(std::string_view c)
         }
         const std::uint32_t code = charCode(ch, 0, enc_);
         if (prev != 0) {
-            PairSlot& slot = pairSlot(finishHash(pairKey(prev, code)));
+            PairSlot& slot = pairSlot(pairKey(prev, code));
             std::uint16_t& count = blankBetween ? slot.across : slot.inside;
             count += count < UINT16_MAX;
         }
@@ -190,14 +211,14 @@ FileWords::Pair FileWords::pairCounts(std::uint32_t first, std::uint32_t second)
 {
     if (pairs_.empty())
         return {};
-    const std::uint64_t hash = finishHash(pairKey(first, second));
+    const std::uint64_t key = pairKey(first, second);
+    const std::uint64_t hash = finishHash(key);
     const std::size_t bit = (hash >> 20) & (kPairFilterBits - 1);
     if ((pairFilter_[bit / 64] >> (bit % 64) & 1) == 0)
         return {};
-    const std::uint32_t tag = std::uint32_t(hash >> 32) | 1;
     const std::size_t mask = pairs_.size() - 1;
-    for (std::size_t at = hash & mask; pairs_[at].tag != 0; at = (at + 1) & mask)
-        if (pairs_[at].tag == tag)
+    for (std::size_t at = hash & mask; pairs_[at].key != 0; at = (at + 1) & mask)
+        if (pairs_[at].key == key)
             return {pairs_[at].inside, pairs_[at].across};
     return {};
 }

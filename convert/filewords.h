@@ -63,16 +63,17 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    // Eight bytes a pair: a tag from the key's hash (0: empty) and counts that stop at the top.
+    // The pair's two character codes (0: an empty slot) and counts that stop at the top.
     struct PairSlot {
-        std::uint32_t tag = 0;
+        std::uint64_t key = 0;
         std::uint16_t inside = 0;
         std::uint16_t across = 0;
     };
 
     void addWord(std::string_view token);
     void collectPairs(std::string_view content);
-    PairSlot& pairSlot(std::uint64_t hash);
+    PairSlot& pairSlot(std::uint64_t key);
+    void growPairs();
 
     Encoding enc_ = Encoding::Cp949;
     // Flat sets of hashes, at most half full.
@@ -80,7 +81,8 @@ private:
     std::vector<std::uint64_t> stems_;
     std::size_t wordsUsed_ = 0;
     std::size_t stemsUsed_ = 0;
-    std::vector<PairSlot> pairs_;  // a flat table at most half full
+    std::vector<PairSlot> pairs_;  // a flat table at most half full, grown as pairs come
+    std::size_t pairsUsed_ = 0;
     // One bit for each pair seen, small enough to stay in a cache: most pairs of a text that
     // costs the mode most were never seen, and this tells so without a miss.
     static constexpr std::size_t kPairFilterBits = 1 << 19;
