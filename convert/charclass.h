@@ -39,10 +39,13 @@ inline std::size_t charLength(std::string_view text, std::size_t at, Encoding en
         return 1;
     if (encoding != Encoding::Utf8)
         return isCp949LeadByte(b) && text.size() - at > 1 ? 2 : 1;
-    // Three bytes whose second may be any continuation byte, Hangul syllables among them.
-    if (b >= 0xE1 && b <= 0xEF && b != 0xED && text.size() - at > 2
-        && (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80 && (static_cast<unsigned char>(text[at + 2]) & 0xC0) == 0x80)
-        return 3;
+    // Three bytes past E0, where the second is any continuation byte (below A0 after ED, where
+    // surrogates would start): Hangul syllables among them.
+    if (b >= 0xE1 && b <= 0xEF && text.size() - at > 2) {
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        if ((second & 0xC0) == 0x80 && (b != 0xED || second < 0xA0) && (static_cast<unsigned char>(text[at + 2]) & 0xC0) == 0x80)
+            return 3;
+    }
     const std::size_t n = utf8SequenceLength(reinterpret_cast<const unsigned char*>(text.data()) + at, text.size() - at);
     return n == 0 ? 1 : n;
 }
@@ -72,10 +75,13 @@ inline bool isWordChar(std::string_view s, Encoding encoding)
         return (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z');
     if (encoding == Encoding::Cp949 && b >= 0xB0 && b <= 0xC8 && s.size() > 1)
         return true;
-    // U+B000 to U+CFFF, Hangul syllables all.
-    if (encoding == Encoding::Utf8 && (b == 0xEB || b == 0xEC) && s.size() > 2
-        && (static_cast<unsigned char>(s[1]) & 0xC0) == 0x80 && (static_cast<unsigned char>(s[2]) & 0xC0) == 0x80)
-        return true;
+    // U+AC00 to U+D77F, Hangul syllables all.
+    if (encoding == Encoding::Utf8 && b >= 0xEA && b <= 0xED && s.size() > 2) {
+        const auto second = static_cast<unsigned char>(s[1]);
+        if ((second & 0xC0) == 0x80 && (static_cast<unsigned char>(s[2]) & 0xC0) == 0x80
+            && (b == 0xEB || b == 0xEC || (b == 0xEA && second >= 0xB0) || (b == 0xED && second <= 0x9D)))
+            return true;
+    }
     return isWordCharByTables(s, encoding);
 }
 

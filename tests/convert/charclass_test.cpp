@@ -140,6 +140,34 @@ TEST(CharClasses, Utf8LengthsMatchAByteByByteCount)
     EXPECT_EQ(quill::lines::length(leads, WidthUnit::Bytes, Encoding::Utf8), 10000u);
 }
 
+// The inline shortcuts for ASCII and Hangul (a character's length, whether it is a word
+// character, a blank) give what the full decoding and the tables give, on bytes of every kind
+// and at every place, the end of the text included.
+TEST(CharClasses, InlineShortcutsAgreeWithTheTables)
+{
+    std::mt19937 random(3000);
+    const unsigned char pool[] = {0xEA, 0xEB, 0xEC, 0xED, 0xE1, 0xEF, 0xE0, 0xE3, 0x80, 0x9D, 0x9E, 0x9F, 0xA0,
+                                  0xAF, 0xB0, 0xBF, 0xC8, 0xA1, 0xA4, 0xC0, 0x20, 0x09, 'a', '7'};
+    for (int round = 0; round < 5000; ++round) {
+        std::string s(1 + random() % 9, '\0');
+        for (char& ch : s)
+            ch = char(random() % 4 == 0 ? random() % 256 : pool[random() % std::size(pool)]);
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        for (std::size_t at = 0; at < s.size(); ++at) {
+            const std::size_t sequence = quill::utf8SequenceLength(p + at, s.size() - at);
+            ASSERT_EQ(quill::charLength(s, at, Encoding::Utf8), sequence == 0 ? 1 : sequence) << round << " " << at;
+            for (Encoding e : {Encoding::Utf8, Encoding::Cp949})
+                ASSERT_EQ(quill::isWordChar(s.substr(at), e), quill::isWordCharByTables(s.substr(at), e))
+                    << round << " " << at;
+            const std::size_t wide = s.compare(at, 3, "\xE3\x80\x80") == 0 ? 3 : 0;
+            const std::size_t blank = s[at] == ' ' || s[at] == '\t' ? 1 : 0;
+            ASSERT_EQ(quill::blankAt(s, at, Encoding::Utf8), blank ? blank : wide) << round;
+            ASSERT_EQ(quill::blankAt(s, at, Encoding::Cp949), blank ? blank : s.compare(at, 2, "\xA1\xA1") == 0 ? 2 : 0)
+                << round;
+        }
+    }
+}
+
 TEST(CharClasses, ParticlesAndPunctuationAreTheSameCharactersInBothEncodings)
 {
     for (const quill::Particle& p : quill::particles()) {
