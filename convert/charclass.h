@@ -26,6 +26,21 @@ constexpr bool mayLeadNarrowPair(unsigned char lead)
     return (lead >= 0xA1 && lead <= 0xAC) || lead == 0xC9 || lead == 0xFE;
 }
 
+// A Hangul syllable at p, with `left` bytes from p on, told from its bytes without decoding:
+// nearly every character of Korean text. In UTF-8 those from U+AC00 to U+D77F; in code page
+// 949 a pair led by B0 to C8, whatever its second byte. A syllable's width is two columns, and
+// code page 949 gives it two bytes.
+inline bool isUtf8SyllableAt(const unsigned char* p, std::size_t left)
+{
+    return left >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80
+           && (p[0] == 0xEB || p[0] == 0xEC || (p[0] == 0xEA && p[1] >= 0xB0) || (p[0] == 0xED && p[1] <= 0x9D));
+}
+
+inline bool isCp949SyllableAt(const unsigned char* p, std::size_t left)
+{
+    return left >= 2 && p[0] >= 0xB0 && p[0] <= 0xC8;
+}
+
 // The length of a well-formed UTF-8 sequence at p (no overlongs, no surrogates), 0 for none.
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t left);
 
@@ -63,8 +78,7 @@ std::uint32_t charCode(std::string_view s, std::size_t at, Encoding encoding);
 std::size_t columnsAt(std::string_view s, std::size_t at, Encoding encoding);
 
 // True when the character at the start of s can be part of a word: Hangul, Hanja, letters
-// and digits. Inline for ASCII and the Hangul syllables of the common rows, the rest decided
-// by the tables.
+// and digits. Inline for ASCII and Hangul syllables, the rest decided by the tables.
 bool isWordCharByTables(std::string_view s, Encoding encoding);
 inline bool isWordChar(std::string_view s, Encoding encoding)
 {
@@ -73,15 +87,9 @@ inline bool isWordChar(std::string_view s, Encoding encoding)
     const auto b = static_cast<unsigned char>(s[0]);
     if (b < 0x80)
         return (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z');
-    if (encoding == Encoding::Cp949 && b >= 0xB0 && b <= 0xC8 && s.size() > 1)
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    if (encoding == Encoding::Cp949 ? isCp949SyllableAt(p, s.size()) : encoding == Encoding::Utf8 && isUtf8SyllableAt(p, s.size()))
         return true;
-    // U+AC00 to U+D77F, Hangul syllables all.
-    if (encoding == Encoding::Utf8 && b >= 0xEA && b <= 0xED && s.size() > 2) {
-        const auto second = static_cast<unsigned char>(s[1]);
-        if ((second & 0xC0) == 0x80 && (static_cast<unsigned char>(s[2]) & 0xC0) == 0x80
-            && (b == 0xEB || b == 0xEC || (b == 0xEA && second >= 0xB0) || (b == 0xED && second <= 0x9D)))
-            return true;
-    }
     return isWordCharByTables(s, encoding);
 }
 

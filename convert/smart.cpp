@@ -142,8 +142,6 @@ public:
         ++used_;
     }
 
-    std::size_t size() const { return used_; }
-
 private:
     // The answer takes the lowest bit; the next one, always set, keeps a slot from reading empty.
     static std::uint64_t tagOf(std::uint64_t key) { return (key & ~std::uint64_t(3)) | 2; }
@@ -321,12 +319,7 @@ private:
         const auto* p = reinterpret_cast<const unsigned char*>(t.data());
         if (p[0] < 0x80)
             return 1;
-        const bool syllable = enc_ == Encoding::Utf8
-                                  ? t.size() >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80
-                                        && ((p[0] == 0xEA && p[1] >= 0xB0) || p[0] == 0xEB || p[0] == 0xEC
-                                            || (p[0] == 0xED && p[1] <= 0x9D))
-                                  : t.size() >= 2 && p[0] >= 0xB0 && p[0] <= 0xC8;
-        if (syllable)
+        if (enc_ == Encoding::Utf8 ? isUtf8SyllableAt(p, t.size()) : isCp949SyllableAt(p, t.size()))
             return st_.unit == WidthUnit::Chars ? 1 : 2;
         return len(t.substr(0, charLength(t, 0, enc_)));
     }

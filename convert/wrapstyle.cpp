@@ -205,10 +205,7 @@ std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
                 ++i;
                 continue;
             }
-            // Hangul syllables from U+AC00 to U+D77F, nearly every character of a Korean line,
-            // are two columns without a look-up.
-            if (s.size() - i >= 3 && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80
-                && ((b == 0xEA && p[i + 1] >= 0xB0) || b == 0xEB || b == 0xEC || (b == 0xED && p[i + 1] <= 0x9D))) {
+            if (isUtf8SyllableAt(p + i, s.size() - i)) {
                 columns += 2;
                 i += 3;
                 continue;
