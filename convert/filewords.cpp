@@ -4,19 +4,11 @@
 #include "convert/lines.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <climits>
 #include <cstdint>
 
 namespace quill {
 namespace {
-
-// Pairs of character codes are keyed as the pieces are.
-std::uint64_t finishHash(std::uint64_t h)
-{
-    return PieceKey::spread(h);
-}
 
 // Adds h to a flat set kept at most half full, so a look-up is a probe or two.
 void addToFlatSet(std::vector<std::uint64_t>& slots, std::size_t& used, std::uint64_t h)
@@ -95,7 +87,7 @@ void FileWords::build(std::string_view body, Encoding encoding, std::size_t byte
 
 FileWords::PairSlot& FileWords::pairSlot(std::uint64_t key)
 {
-    const std::uint64_t hash = finishHash(key);
+    const std::uint64_t hash = PieceKey::spread(key);
     const std::size_t bit = (hash >> 20) & (kPairFilterBits - 1);
     pairFilter_[bit / 64] |= std::uint64_t(1) << (bit % 64);
     if ((pairsUsed_ + 1) * 2 > pairs_.size())
@@ -120,7 +112,7 @@ void FileWords::growPairs()
     for (const PairSlot& slot : old) {
         if (slot.key == 0)
             continue;
-        std::size_t at = finishHash(slot.key) & mask;
+        std::size_t at = PieceKey::spread(slot.key) & mask;
         while (pairs_[at].key != 0)
             at = (at + 1) & mask;
         pairs_[at] = slot;
@@ -133,35 +125,23 @@ void FileWords::addWord(std::string_view token)
     std::size_t from = 0;
     while (from < token.size() && !isWordChar(token.substr(from), enc_))
         from += charLength(token, from, enc_);
-    // The stems' keys as the word is read. A word met before brought its stems in with it, and
-    // most words of a text are met many times.
-    std::array<std::uint64_t, 24> stems;
-    std::size_t count = 0;
     std::size_t to = from;
     PieceKey key;
     while (to < token.size() && isWordChar(token.substr(to), enc_)) {
         const std::size_t n = charLength(token, to, enc_);
         key = key.then(token.substr(to, n));
-        if (count < stems.size())
-            stems[count] = key.value();
-        ++count;
         to += n;
     }
+    // A word met before brought its stems in with it, and most words of a text are met many
+    // times: only a new one is read again for them.
     if (to == from || inFlatSet(words_, key.value()))
         return;
-    for (std::size_t i = 0; i < std::min(count, stems.size()); ++i)
-        addToFlatSet(stems_, stemsUsed_, stems[i]);
-    if (count > stems.size()) {
-        // A longer word's further stems, read again.
-        PieceKey again;
-        std::size_t at = from;
-        for (std::size_t i = 0; at < to; ++i) {
-            const std::size_t n = charLength(token, at, enc_);
-            again = again.then(token.substr(at, n));
-            if (i >= stems.size())
-                addToFlatSet(stems_, stemsUsed_, again.value());
-            at += n;
-        }
+    PieceKey stem;
+    for (std::size_t at = from; at < to;) {
+        const std::size_t n = charLength(token, at, enc_);
+        stem = stem.then(token.substr(at, n));
+        addToFlatSet(stems_, stemsUsed_, stem.value());
+        at += n;
     }
     addToFlatSet(words_, wordsUsed_, key.value());
 }
@@ -212,7 +192,7 @@ FileWords::Pair FileWords::pairCounts(std::uint32_t first, std::uint32_t second)
     if (pairs_.empty())
         return {};
     const std::uint64_t key = pairKey(first, second);
-    const std::uint64_t hash = finishHash(key);
+    const std::uint64_t hash = PieceKey::spread(key);
     const std::size_t bit = (hash >> 20) & (kPairFilterBits - 1);
     if ((pairFilter_[bit / 64] >> (bit % 64) & 1) == 0)
         return {};

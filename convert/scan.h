@@ -216,6 +216,11 @@ inline Utf8Bytes countUtf8Bytes(std::string_view text)
         return static_cast<std::size_t>(_mm_cvtsi128_si32(sums))
                + static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
     };
+    // All ones where a byte is one. As signed bytes: 80 to BF are -128 to -65, C0 to FF are -64 to -1.
+    const auto continuations = [](__m128i v) { return _mm_cmplt_epi8(v, _mm_set1_epi8(-64)); };
+    const auto leads = [](__m128i v) {
+        return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65)), _mm_cmplt_epi8(v, _mm_setzero_si128()));
+    };
     Utf8Bytes n;
     std::size_t i = 0;
     while (text.size() - i >= 16) {
@@ -224,10 +229,8 @@ inline Utf8Bytes countUtf8Bytes(std::string_view text)
         __m128i lead = _mm_setzero_si128();
         for (int round = 0; round < 255 && text.size() - i >= 16; ++round, i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            // As signed bytes: 80 to BF are -128 to -65, C0 to FF are -64 to -1.
-            continuation = _mm_sub_epi8(continuation, _mm_cmplt_epi8(v, _mm_set1_epi8(-64)));
-            lead = _mm_sub_epi8(lead, _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65)),
-                                                    _mm_cmplt_epi8(v, _mm_setzero_si128())));
+            continuation = _mm_sub_epi8(continuation, continuations(v));
+            lead = _mm_sub_epi8(lead, leads(v));
         }
         n.continuation += sum(continuation);
         n.lead += sum(lead);
@@ -246,9 +249,8 @@ inline Utf8Bytes countUtf8Bytes(std::string_view text)
                                                  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + text.size() - 16));
     const __m128i fresh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFresh + (text.size() - i)));
-    n.continuation += sum(_mm_and_si128(fresh, _mm_cmplt_epi8(v, _mm_set1_epi8(-64))));
-    n.lead += sum(_mm_and_si128(fresh, _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65)),
-                                                     _mm_cmplt_epi8(v, _mm_setzero_si128()))));
+    n.continuation += sum(_mm_and_si128(fresh, continuations(v)));
+    n.lead += sum(_mm_and_si128(fresh, leads(v)));
     return n;
 }
 

@@ -185,50 +185,55 @@ Cp949Counts cp949Counts(std::string_view s)
     return cp949CountsByWalk(s);
 }
 
+// Display columns of a UTF-8 line, a character at a time.
+std::size_t utf8Columns(std::string_view s)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        if (p[i] < 0x80) {
+            ++columns;
+            ++i;
+        } else if (isUtf8SyllableAt(p + i, s.size() - i)) {
+            columns += 2;
+            i += 3;
+        } else {
+            columns += columnsAt(s, i, Encoding::Utf8);
+            i += charLength(s, i, Encoding::Utf8);
+        }
+    }
+    return columns;
+}
+
+// The units from the counts behind them. Bytes are code page 949's in both encodings, two for
+// each character past ASCII: no Korean wrapper counted UTF-8 bytes, and a file's two forms must
+// measure alike.
+Lengths fromCounts(std::size_t size, const Cp949Counts& c)
+{
+    return {size - c.narrow + c.wideStrays, size, size - c.pairs};
+}
+
+Lengths fromCounts(std::size_t size, const scan::Utf8Bytes& n, std::size_t columns)
+{
+    return {columns, size - n.continuation + n.lead, size - n.continuation};
+}
+
 }  // namespace
 
 std::size_t length(std::string_view s, WidthUnit unit, Encoding encoding)
 {
-    if (encoding == Encoding::Cp949) {
-        if (unit == WidthUnit::Bytes)
-            return s.size();
-        const Cp949Counts c = cp949Counts(s);
-        return unit == WidthUnit::Chars ? s.size() - c.pairs : s.size() - c.narrow + c.wideStrays;
-    }
-    if (unit == WidthUnit::Columns) {
-        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-        std::size_t columns = 0;
-        for (std::size_t i = 0; i < s.size();) {
-            const unsigned char b = p[i];
-            if (b < 0x80) {
-                ++columns;
-                ++i;
-                continue;
-            }
-            if (isUtf8SyllableAt(p + i, s.size() - i)) {
-                columns += 2;
-                i += 3;
-                continue;
-            }
-            columns += columnsAt(s, i, encoding);
-            i += charLength(s, i, encoding);
-        }
-        return columns;
-    }
-    // Bytes are code page 949's in both encodings, two for each character past ASCII: no
-    // Korean wrapper counted UTF-8 bytes, and a file's two forms must measure alike.
-    const scan::Utf8Bytes n = scan::countUtf8Bytes(s);
-    return unit == WidthUnit::Chars ? s.size() - n.continuation : s.size() - n.continuation + n.lead;
+    if (encoding == Encoding::Cp949)
+        return unit == WidthUnit::Bytes ? s.size() : fromCounts(s.size(), cp949Counts(s)).in(unit);
+    if (unit == WidthUnit::Columns)
+        return utf8Columns(s);
+    return fromCounts(s.size(), scan::countUtf8Bytes(s), 0).in(unit);
 }
 
 Lengths lengths(std::string_view s, Encoding encoding)
 {
-    if (encoding == Encoding::Cp949) {
-        const Cp949Counts c = cp949Counts(s);
-        return {s.size() - c.narrow + c.wideStrays, s.size(), s.size() - c.pairs};
-    }
-    const scan::Utf8Bytes n = scan::countUtf8Bytes(s);
-    return {length(s, WidthUnit::Columns, encoding), s.size() - n.continuation + n.lead, s.size() - n.continuation};
+    if (encoding == Encoding::Cp949)
+        return fromCounts(s.size(), cp949Counts(s));
+    return fromCounts(s.size(), scan::countUtf8Bytes(s), utf8Columns(s));
 }
 
 }  // namespace lines
