@@ -310,19 +310,24 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
         }
 
         std::map<NumberUnit, std::vector<std::size_t>> numbered;  // candidates by unit
+        std::size_t runEnd = 0;  // the candidate after the run of adjacent lines the current one is in
+        bool inList = false;
         for (std::size_t c = 0; c < candidates.size(); ++c) {
             const std::size_t i = candidates[c].line;
             const LineLook& look = candidates[c].look;
             LineVerdict& verdict = map.lines[i];
+            // Three heading-like lines in a row are a list (often a table of contents). The
+            // candidates are the heading-like lines in order, so a run is found once, from its
+            // first line: a walk from each line would take a file of headings in square time.
+            if (c == runEnd) {
+                runEnd = c + 1;
+                while (runEnd < candidates.size() && candidates[runEnd].line == candidates[runEnd - 1].line + 1)
+                    ++runEnd;
+                inList = runEnd - c >= 3;
+            }
             if (verdict.rule == HeadingRule::Underlined)
                 continue;
-            // Three heading-like lines in a row are a list (often a table of contents).
-            std::size_t first = i, last = i;
-            while (first > 0 && shapeAt(first - 1) == LineShape::Heading)
-                --first;
-            while (last + 1 < n && shapeAt(last + 1) == LineShape::Heading)
-                ++last;
-            if (last - first >= 2) {
+            if (inList) {
                 verdict.rule = HeadingRule::InRun;
                 continue;
             }
