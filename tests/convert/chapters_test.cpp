@@ -164,14 +164,15 @@ TEST(Chapters, ALongTextInPiecesReadsAsInOnePass)
 }
 
 // A file of nothing but heading-like lines is one long list: no line of it starts a chapter,
-// in one piece or in many.
+// in one piece or in many. A million of them is read in about a second; a walk through the
+// run from each line would take hours.
 TEST(Chapters, AFileOfHeadingsIsAList)
 {
-    for (const std::size_t lines : {std::size_t(3), std::size_t(1000), std::size_t(300000)}) {
+    for (const std::size_t lines : {std::size_t(3), std::size_t(1000), std::size_t(1000000)}) {
         std::string headings, numbers;
         for (std::size_t k = 1; k <= lines; ++k) {
-            headings += std::to_string(k) + "화\r\n";
-            numbers += std::to_string(k % 1000000) + "\n";
+            headings += std::to_string(k % 1000) + "화\r\n";
+            numbers += std::to_string(k % 1000) + "\n";
         }
         for (const std::string* text : {&headings, &numbers}) {
             const quill::ChapterMap map = quill::findChapters(*text, Encoding::Utf8);
