@@ -25,8 +25,9 @@ struct ChapterPattern {
 // as one that does not parse is.
 ChapterPattern compileChapterPattern(std::string_view pattern);
 
-// The rule for quill::findChapters: a line is a heading exactly when the pattern finds a match
-// anywhere in it, a line of code page 949 being read as its UTF-8 text.
+// The rule for quill::findChapters on a text in `encoding` (Cp949, or Utf8): a line is a
+// heading exactly when the pattern finds a match anywhere in it, a line of code page 949
+// being read as its UTF-8 text.
 quill::HeadingPattern headingPatternOf(std::shared_ptr<const re2::RE2> regex, quill::Encoding encoding);
 
 }  // namespace cli
