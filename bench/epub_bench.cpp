@@ -1,7 +1,9 @@
-// quillmend-bench-epub [COMPANION] [--runs N]: a generated 50 MB novel of numbered chapters,
-// in code page 949 and in UTF-8, through the companion to text and to an EPUB; medians of
-// whole runs (CPU and wall clock) and the peak memory of each. Also how many chapters the
-// detection finds in the other generator's novel, which it was not tuned on. Figures only.
+// quillmend-bench-epub [COMPANION] [--runs N] [--detection]: a generated 50 MB novel of
+// numbered chapters, in code page 949 and in UTF-8, through the companion to text and to an
+// EPUB; medians of whole runs (CPU and wall clock) and the peak memory of each. Also how many
+// chapters the detection finds in the other generator's novel, which it was not tuned on, and
+// what the detection costs on files of nothing but headings (alone with --detection). Figures
+// only.
 #include "bench/chapternovel.h"
 #include "bench/joinvariants.h"
 #include "bench/novelgen.h"
@@ -139,18 +141,60 @@ void heldOut()
                 expected, map.chapters.size(), right, seconds * 1000);
 }
 
+// Files of nothing but heading-like lines, which are one long list: the detection's cost on
+// the shape that makes it look at the most neighbours. Seconds of each run, the median first.
+void hostileShapes(int runs)
+{
+    constexpr std::size_t kLines = 200000;
+    std::string headings, headingsCp949, numbers;
+    for (std::size_t k = 1; k <= kLines; ++k) {
+        const std::string n = std::to_string(k);
+        headings += n + "\xED\x99\x94\r\n";      // N화
+        headingsCp949 += n + "\xC8\xAD\r\n";
+        numbers += n + "\r\n";
+    }
+    const struct {
+        const char* label;
+        const std::string& text;
+        quill::Encoding encoding;
+    } rows[] = {
+        {"200k heading lines (N화), UTF-8", headings, quill::Encoding::Utf8},
+        {"200k heading lines (N화), code page 949", headingsCp949, quill::Encoding::Cp949},
+        {"200k bare numbers", numbers, quill::Encoding::Utf8},
+    };
+    for (const auto& row : rows) {
+        std::vector<double> seconds;
+        std::size_t chapters = 0;
+        for (int i = 0; i < runs; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            chapters = quill::findChapters(row.text, row.encoding).chapters.size();
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::printf("chapter detection, %s (%.1f MB): %.3f s median of %d (%.3f-%.3f), %zu chapters\n",
+                    row.label, double(row.text.size()) / kMiB, bench::median(seconds), runs,
+                    *std::min_element(seconds.begin(), seconds.end()),
+                    *std::max_element(seconds.begin(), seconds.end()), chapters);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     std::string companion = QUILLMEND_CONVERT;
     int runs = 5;
+    bool detectionOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--detection") == 0)
+            detectionOnly = true;
         else
             companion = argv[i];
     }
+    hostileShapes(runs);
+    if (detectionOnly)
+        return 0;
     char folder[] = "/tmp/quillmend-bench-epub-XXXXXX";
     if (!mkdtemp(folder)) {
         std::perror("mkdtemp");

@@ -1,8 +1,7 @@
 #include "cli/bookargs.h"
 
+#include "cli/chapterpattern.h"
 #include "convert/encoding.h"
-
-#include <regex>
 
 namespace cli {
 
@@ -18,11 +17,8 @@ std::optional<UsageError> setBookOption(Args& args, const std::string& name, con
     if (name == "--chapter-pattern") {
         if (value.empty())
             return UsageError{"option --chapter-pattern needs a REGEX"};
-        try {
-            std::regex(value, std::regex::ECMAScript);
-        } catch (const std::regex_error& e) {
-            return UsageError{"the --chapter-pattern does not compile: " + std::string(e.what())};
-        }
+        if (const ChapterPattern pattern = compileChapterPattern(value); !pattern.regex)
+            return UsageError{"the --chapter-pattern does not compile: " + pattern.fault};
         args.chapterPattern = value;
     } else if (name == "--title") {
         if (value.empty())
@@ -54,8 +50,9 @@ std::string bookUsageText()
            "                             heading found (제3화, 877화. 혈식, 프롤로그 ...)\n"
            "  --chapters                 list the headings found (line number and heading)\n"
            "                             and write nothing\n"
-           "  --chapter-pattern=REGEX    a line is a heading exactly when REGEX (ECMAScript,\n"
-           "                             matched on its UTF-8 text) finds a match in it\n"
+           "  --chapter-pattern=REGEX    a line is a heading exactly when REGEX (RE2 syntax,\n"
+           "                             matched on the characters of its text) finds a\n"
+           "                             match in it\n"
            "  --title=TEXT               the e-book's title (default: the file name)\n"
            "  --author=TEXT              the e-book's author\n";
 }

@@ -1,5 +1,6 @@
 #include "cli/ebook.h"
 
+#include "cli/chapterpattern.h"
 #include "cli/source.h"
 #include "cli/utf8text.h"
 #include "convert/chapters.h"
@@ -19,14 +20,12 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <regex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 namespace cli {
 namespace {
-
-constexpr std::size_t kPatternLineBytes = 1024;
 
 struct Source {
     QString path;
@@ -64,16 +63,12 @@ quill::ChapterMap chaptersOf(const Source& s, const Args& args)
 {
     if (!args.chapterPattern)
         return quill::findChapters(s.text, s.loaded.encoding);
-    const std::regex pattern(*args.chapterPattern, std::regex::ECMAScript);
-    const quill::Encoding encoding = s.loaded.encoding;
-    return quill::findChapters(s.text, encoding, [&](std::string_view line) {
-        // A heading is a short line; the standard library's matcher recurses for each
-        // character and would run out of stack on a long paragraph.
-        if (line.size() > kPatternLineBytes)
-            return false;
-        const std::string utf8 = toUtf8(line, encoding);
-        return std::regex_search(utf8, pattern);
-    });
+    // The arguments were checked with the same compile, so it compiles.
+    ChapterPattern pattern = compileChapterPattern(*args.chapterPattern);
+    if (!pattern.regex)
+        throw std::invalid_argument(pattern.fault);
+    return quill::findChapters(s.text, s.loaded.encoding,
+                               headingPatternOf(std::move(pattern.regex), s.loaded.encoding));
 }
 
 // Reports what was thrown while handling `name`, as the text conversion does.

@@ -22,6 +22,8 @@ struct Span {
 std::vector<Span> splitLines(std::string_view text, std::size_t from, std::size_t to)
 {
     std::vector<Span> spans;
+    // Counted first: growing by doubling would touch twice the memory on a file of short lines.
+    spans.reserve(std::size_t(std::count(text.begin() + from, text.begin() + to, '\n')) + 1);
     std::size_t at = from;
     while (at < to) {
         const std::size_t lf = text.find('\n', at);
@@ -112,9 +114,17 @@ bool isShort(std::string_view s, Encoding encoding)
     return count <= kHeadingMaxChars;
 }
 
+// What the decisions need of a heading-shaped line's look: a file can be nothing but these.
+struct Candidate {
+    std::size_t line;
+    long number;
+    HeadingForm form;
+    NumberUnit unit;
+};
+
 // Strong forms carry a unit or a name ("3화", "제3장", "프롤로그"); a bare "3" or "3." and
 // "#3" are common in prose and lists, so they must stand between blank lines and keep a run.
-bool isStrong(const LineLook& look)
+bool isStrong(const Candidate& look)
 {
     return look.form == HeadingForm::Named || look.unit == NumberUnit::Hwa || look.unit == NumberUnit::Jang
            || look.unit == NumberUnit::Bu || look.unit == NumberUnit::Chapter;
@@ -124,11 +134,6 @@ bool isWeakUnit(NumberUnit unit)
 {
     return unit == NumberUnit::Dot || unit == NumberUnit::Bare || unit == NumberUnit::Hash;
 }
-
-struct Candidate {
-    std::size_t line;
-    LineLook look;
-};
 
 // Each line's look, on its own, in a piece of the text.
 struct Piece {
@@ -147,7 +152,7 @@ Piece lookAt(std::string_view text, std::size_t from, std::size_t to, Encoding e
         const LineLook look = lookOfLine(text.substr(span.begin, span.end - span.begin), encoding);
         piece.shapes[i] = look.shape;
         if (look.shape == LineShape::Heading)
-            piece.candidates.push_back({i, look});
+            piece.candidates.push_back({i, look.number, look.form, look.unit});
     }
     return piece;
 }
@@ -206,10 +211,20 @@ Looks looksOf(std::string_view text, Encoding encoding, bool oneThread)
         if (failure)
             std::rethrow_exception(failure);
     Looks all;
-    std::size_t lines = 0;
-    for (const Piece& part : parts)
+    if (parts.size() == 1) {
+        all.first.push_back(0);
+        all.shapes = std::move(parts[0].shapes);
+        all.candidates = std::move(parts[0].candidates);
+        all.spans.push_back(std::move(parts[0].spans));
+        return all;
+    }
+    std::size_t lines = 0, candidates = 0;
+    for (const Piece& part : parts) {
         lines += part.shapes.size();
+        candidates += part.candidates.size();
+    }
     all.shapes.reserve(lines);
+    all.candidates.reserve(candidates);
     for (Piece& part : parts) {
         const std::size_t offset = all.shapes.size();
         all.first.push_back(offset);
@@ -310,19 +325,24 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
         }
 
         std::map<NumberUnit, std::vector<std::size_t>> numbered;  // candidates by unit
+        std::size_t runEnd = 0;  // the candidate after the run of adjacent lines the current one is in
+        bool inList = false;
         for (std::size_t c = 0; c < candidates.size(); ++c) {
             const std::size_t i = candidates[c].line;
-            const LineLook& look = candidates[c].look;
+            const Candidate& look = candidates[c];
             LineVerdict& verdict = map.lines[i];
+            // Three heading-like lines in a row are a list (often a table of contents). The
+            // candidates are the heading-like lines in order, so a run is found once, from its
+            // first line: a walk from each line would take a file of headings in square time.
+            if (c == runEnd) {
+                runEnd = c + 1;
+                while (runEnd < candidates.size() && candidates[runEnd].line == candidates[runEnd - 1].line + 1)
+                    ++runEnd;
+                inList = runEnd - c >= 3;
+            }
             if (verdict.rule == HeadingRule::Underlined)
                 continue;
-            // Three heading-like lines in a row are a list (often a table of contents).
-            std::size_t first = i, last = i;
-            while (first > 0 && shapeAt(first - 1) == LineShape::Heading)
-                --first;
-            while (last + 1 < n && shapeAt(last + 1) == LineShape::Heading)
-                ++last;
-            if (last - first >= 2) {
+            if (inList) {
                 verdict.rule = HeadingRule::InRun;
                 continue;
             }
@@ -352,11 +372,11 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
             std::size_t start = 0;
             while (start < members.size()) {
                 std::size_t end = start + 1;
-                while (end < members.size() && candidates[members[end]].look.number > 1)
+                while (end < members.size() && candidates[members[end]].number > 1)
                     ++end;
                 std::vector<long> numbers;
                 for (std::size_t k = start; k < end; ++k)
-                    numbers.push_back(candidates[members[k]].look.number);
+                    numbers.push_back(candidates[members[k]].number);
                 const std::vector<bool> member = inOrder(numbers);
                 for (std::size_t k = start; k < end; ++k)
                     kept[k] = member[k - start];

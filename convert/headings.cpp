@@ -125,16 +125,19 @@ bool boundaryAt(std::string_view s, std::size_t at, Encoding encoding)
     return at >= s.size() || letterAt(s, at, encoding) == Letter::None;
 }
 
-// Digits at `at`, at most six of them (a longer number is no chapter's).
+// Digits at `at`, at most six of them (a longer number is no chapter's). The value is read
+// only that far: a run of digits may be as long as the line.
 std::size_t digitsAt(std::string_view s, std::size_t at, long* value)
 {
+    constexpr std::size_t kMaxDigits = 6;
     std::size_t end = at;
     long v = 0;
     while (end < s.size() && s[end] >= '0' && s[end] <= '9') {
-        v = v * 10 + (s[end] - '0');
+        if (end - at < kMaxDigits)
+            v = v * 10 + (s[end] - '0');
         ++end;
     }
-    if (end == at || end - at > 6)
+    if (end == at || end - at > kMaxDigits)
         return 0;
     *value = v;
     return end - at;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -252,12 +253,14 @@ TEST_F(Ebook, ChaptersAreListedWithoutWriting)
     EXPECT_EQ(entries(), (QStringList{"a.txt", "b.txt"}));
 }
 
-TEST_F(Ebook, ToStandardOutputAndPatternsOnShortLinesOnly)
+TEST_F(Ebook, ToStandardOutputAndPatternsOnLinesOfAnyLength)
 {
     const std::string text = "x1\r\n\r\n가.\r\n\r\n" + std::string(3000, 'x') + ".\r\n\r\nx2\r\n\r\n나.\r\n";
     writeBytes(path("a.txt"), QByteArray::fromStdString(text));
     Outcome o = run({"--chapters", "--chapter-pattern", "^x", arg("a.txt")});
-    EXPECT_EQ(o.out, "1\tx1\n7\tx2\n");
+    EXPECT_EQ(o.out, "1\tx1\n5\t" + std::string(3000, 'x') + ".\n7\tx2\n");
+    o = run({"--chapters", "--chapter-pattern", "x\\.$", arg("a.txt")});  // the match at the end
+    EXPECT_EQ(o.out, "5\t" + std::string(3000, 'x') + ".\n");
     o = run({"--epub", "-o", "-", arg("a.txt")});
     ASSERT_EQ(o.status, 0) << o.err;
     const auto book = testsupport::chaptersOf(testsupport::readZip(o.out));
@@ -267,6 +270,84 @@ TEST_F(Ebook, ToStandardOutputAndPatternsOnShortLinesOnly)
         inBook += p;
     EXPECT_EQ(inkOf(inBook), inkOf(text));
     EXPECT_EQ(entries(), QStringList{"a.txt"});
+}
+
+// Patterns that make a backtracking matcher recurse on every character or try exponentially
+// many ways, on the lines that make them do it: each gives its answer at once, and a pattern
+// too large for a heading's is refused before any file is read.
+TEST_F(Ebook, HostilePatternsGiveAnAnswerOrAUsageError)
+{
+    const auto file = [&](const char* name, const std::string& line) {
+        writeBytes(path(name), QByteArray::fromStdString("가.\r\n\r\n" + line + "\r\n\r\n나.\r\n"));
+        return arg(name);
+    };
+    const std::string xs1024(1024, 'x');
+    const std::string ab(4 << 20, 'a');
+    std::string abab = ab;
+    for (std::size_t i = 1; i < abab.size(); i += 2)
+        abab[i] = 'b';
+    const std::string nested30 = std::string(30, '(') + "x" + std::string(30, ')') + "+";
+    struct Row {
+        const char* name;
+        std::string pattern;
+        std::string file;
+        int status;
+        std::string out;  // or, for a usage error, what the message says
+    };
+    const Row rows[] = {
+        {"nested groups, repeated", nested30, file("x1024.txt", xs1024), 0, "3\t" + xs1024 + "\n"},
+        {"nested groups, no match", nested30 + "y", arg("x1024.txt"), 0, ""},
+        {"(x+x+)+y on 34 x's", "(x+x+)+y", file("x34.txt", std::string(34, 'x')), 0, ""},
+        {"(x+x+)+y on a long line", "(x+x+)+y", file("x1M.txt", std::string(1 << 20, 'x')), 0, ""},
+        {"(x+x+)+y ending in y", "(x+x+)+y", file("x34y.txt", std::string(34, 'x') + "y"), 0,
+         "3\t" + std::string(34, 'x') + "y\n"},
+        {"(.*)*x on 1,000 characters", "(.*)*x", file("a1000.txt", std::string(1000, 'a')), 0, ""},
+        {"(a|b)*c on 4 MB", "(a|b)*c", file("ab.txt", abab), 0, ""},
+        {"^(a|b)*$ on 4 MB", "^(a|b)*$", arg("ab.txt"), 0, "3\t" + abab + "\n"},
+        {"a 90,000-character literal", std::string(90000, 'a'), arg("ab.txt"), 2, "pattern too large"},
+        {"20,000 nested groups", std::string(20000, '(') + "a" + std::string(20000, ')'), arg("ab.txt"), 2,
+         "pattern too large"},
+        {"20,000 open parentheses", std::string(20000, '('), arg("ab.txt"), 2, "missing )"},
+    };
+    for (const Row& row : rows) {
+        const Outcome o = run({"--chapters", "--chapter-pattern", row.pattern, row.file});
+        EXPECT_EQ(o.status, row.status) << row.name;
+        if (row.status == 0) {
+            EXPECT_TRUE(o.out == row.out) << row.name << ": " << o.out.size() << " bytes, not " << row.out.size();
+            continue;
+        }
+        EXPECT_EQ(o.out, "") << row.name;
+        const std::string said = "the --chapter-pattern does not compile: " + row.out;
+        EXPECT_NE(o.err.find(said), std::string::npos) << row.name << ": " << o.err.substr(0, 300);
+        // One short line, however long the pattern: RE2 quotes the part at fault, cut here.
+        const std::string first = o.err.substr(0, o.err.find('\n'));
+        EXPECT_LT(first.size(), 200u) << row.name;
+    }
+}
+
+// Patterns read characters, not bytes: a range of Hangul syllables does not match the bytes
+// of Latin letters that fall in it, "." is one syllable, and a code page 949 file is matched
+// on its text.
+TEST_F(Ebook, PatternsMatchCharacters)
+{
+    writeBytes(path("utf8.txt"), "가나\r\n\r\n\xC3\x80\xC3\xA9\r\n\r\n가\r\n\r\n다라마.\r\n");
+    writeBytes(path("cp949.txt"), "\xB0\xA1\xB3\xAA\r\n\r\nAb\r\n\r\n\xB0\xA1\r\n\r\n\xB4\xD9.\r\n");  // 가나, Ab, 가, 다.
+    const std::pair<std::string, std::string> rows[] = {
+        {"^[가-힣]+$", "1\t가나\n5\t가\n"},
+        {"^.$", "5\t가\n"},
+        {"^..$", "1\t가나\n3\tÀé\n"},
+        {"^\\p{Hangul}{2}", "1\t가나\n7\t다라마.\n"},
+        {"^[0-가]+$", "3\tÀé\n5\t가\n"},
+    };
+    for (const auto& [pattern, out] : rows) {
+        const Outcome o = run({"--chapters", "--chapter-pattern", pattern, arg("utf8.txt")});
+        EXPECT_EQ(o.status, 0) << pattern << ": " << o.err;
+        EXPECT_EQ(o.out, out) << pattern;
+    }
+    Outcome o = run({"--chapters", "--chapter-pattern", "^[가-힣]+$", arg("cp949.txt")});
+    EXPECT_EQ(o.out, "1\t가나\n5\t가\n");
+    o = run({"--chapters", "--chapter-pattern", "^\\p{L}.$", arg("cp949.txt")});
+    EXPECT_EQ(o.out, "1\t가나\n3\tAb\n7\t다.\n");
 }
 
 // Nothing is written, and an earlier book stays as it was.
@@ -315,7 +396,13 @@ TEST(EbookArgs, OptionsAndTheirMistakes)
     EXPECT_TRUE(std::get<cli::Args>(cli::parseArgs({"--chapters", "a.txt"})).listChapters);
 
     const std::pair<Strings, std::string> mistakes[] = {
-        {{"--epub", "--chapter-pattern", "[", "a.txt"}, "the --chapter-pattern does not compile"},
+        {{"--epub", "--chapter-pattern", "[", "a.txt"}, "the --chapter-pattern does not compile: missing ]: ["},
+        {{"--chapters", "--chapter-pattern", "(?=x)", "a.txt"},
+         "the --chapter-pattern does not compile: invalid perl operator: (?="},
+        {{"--chapters", "--chapter-pattern", "(a)\\1", "a.txt"},
+         "the --chapter-pattern does not compile: invalid escape sequence: \\1"},
+        {{"--chapters", "--chapter-pattern", "x{1001}", "a.txt"},
+         "the --chapter-pattern does not compile: invalid repetition size: {1001}"},
         {{"--epub", "--chapter-pattern=", "a.txt"}, "option --chapter-pattern needs a REGEX"},
         {{"--epub", "--title=", "a.txt"}, "option --title needs a TEXT"},
         {{"--title", "봄", "a.txt"}, "option --title needs --epub"},
@@ -331,6 +418,11 @@ TEST(EbookArgs, OptionsAndTheirMistakes)
         ASSERT_TRUE(std::holds_alternative<cli::UsageError>(result)) << message;
         EXPECT_EQ(std::get<cli::UsageError>(result).message.substr(0, message.size()), message);
     }
+    // RE2 names the fault ("no argument for repetition operator", "missing argument to" in
+    // later releases), where a backtracking matcher spoke of parentheses.
+    const auto star = cli::parseArgs({"--chapters", "--chapter-pattern", "*", "a.txt"});
+    ASSERT_TRUE(std::holds_alternative<cli::UsageError>(star));
+    EXPECT_THAT(std::get<cli::UsageError>(star).message, testing::HasSubstr("repetition operator: *"));
 }
 
 }  // namespace

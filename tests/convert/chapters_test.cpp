@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <regex>
 
 namespace {
@@ -160,6 +161,62 @@ TEST(Chapters, ALongTextInPiecesReadsAsInOnePass)
         EXPECT_GE(c.heading.data(), text.data() + c.begin);
         EXPECT_LE(c.heading.data() + c.heading.size(), text.data() + c.bodyBegin);
     }
+}
+
+// A file of nothing but heading-like lines is one long list: no line of it starts a chapter,
+// in one piece or in many. A million of them is read in about a second; a walk through the
+// run from each line would take hours.
+TEST(Chapters, AFileOfHeadingsIsAList)
+{
+    for (const std::size_t lines : {std::size_t(3), std::size_t(1000), std::size_t(1000000)}) {
+        std::string headings, numbers;
+        for (std::size_t k = 1; k <= lines; ++k) {
+            headings += std::to_string(k % 1000) + "화\r\n";
+            numbers += std::to_string(k % 1000) + "\n";
+        }
+        for (const std::string* text : {&headings, &numbers}) {
+            const quill::ChapterMap map = quill::findChapters(*text, Encoding::Utf8);
+            ASSERT_EQ(map.lines.size(), lines);
+            EXPECT_TRUE(map.chapters.empty()) << lines;
+            EXPECT_EQ(std::count_if(map.lines.begin(), map.lines.end(),
+                                    [](const quill::LineVerdict& v) { return v.rule == HeadingRule::InRun; }),
+                      std::ptrdiff_t(lines));
+        }
+    }
+}
+
+// Random mixes of heading-like lines, titles over rules, separators and prose: a line is
+// refused as one of a run exactly when the walk from it through its heading-like neighbours
+// finds three or more, the rule as it reads.
+TEST(Chapters, RunsAreThreeOrMoreHeadingLikeLinesInARow)
+{
+    const char* const pool[] = {"", "", "1화", "2화", "제3장", "4.", "5", "#6", "프롤로그", "동백꽃",
+                                "=====", "-----", "* * *", "  그는 걸었다.", "가나다", "3화보다 좋았다."};
+    std::mt19937 random(25);
+    std::size_t runs = 0;
+    for (int file = 0; file < 3000; ++file) {
+        std::string text;
+        for (std::size_t n = random() % 40; n > 0; --n)
+            text += std::string(pool[random() % std::size(pool)]) + "\n";
+        const quill::ChapterMap map = quill::findChapters(text, Encoding::Utf8);
+        const std::size_t n = map.lines.size();
+        const auto heading = [&](std::size_t i) { return map.lines[i].shape == quill::LineShape::Heading; };
+        for (std::size_t i = 0; i < n; ++i) {
+            const HeadingRule rule = map.lines[i].rule;
+            if (!heading(i) || rule == HeadingRule::Underlined) {
+                EXPECT_NE(rule, HeadingRule::InRun) << text << "line " << i;
+                continue;
+            }
+            std::size_t first = i, last = i;
+            while (first > 0 && heading(first - 1))
+                --first;
+            while (last + 1 < n && heading(last + 1))
+                ++last;
+            EXPECT_EQ(rule == HeadingRule::InRun, last - first >= 2) << text << "line " << i;
+            runs += rule == HeadingRule::InRun;
+        }
+    }
+    EXPECT_GT(runs, 1000u);  // the mixes hold runs
 }
 
 }  // namespace

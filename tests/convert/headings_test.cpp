@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Headings, LineLookTest, testing::Values(
     Row{"Chapter 7", LineShape::Heading, N, 7},
     Row{"CHAPTER 12: The Return", LineShape::Heading, N, 12},
     Row{"#5", LineShape::Heading, N, 5},
-    Row{"#15 비밀", LineShape::Heading, N, 15}));
+    Row{"#15 비밀", LineShape::Heading, N, 15},
+    Row{"999999화", LineShape::Heading, N, 999999},
+    Row{"외전 12345678901234567890", LineShape::Heading, K}));
 
 INSTANTIATE_TEST_SUITE_P(Separators, LineLookTest, testing::Values(
     Row{"* * *", LineShape::SceneBreak},
@@ -120,6 +122,14 @@ INSTANTIATE_TEST_SUITE_P(Traps, LineLookTest, testing::Values(
     Row{"Chapter", LineShape::Prose},
     Row{"Chapters 3", LineShape::Prose},
     Row{"1234567화", LineShape::Prose},
+    // Digits past the sixth are counted, not read: a number may run to the line's end.
+    Row{"1234567890123456789", LineShape::Prose},
+    Row{"9999999999999999999999999999999999999999", LineShape::Prose},
+    Row{"12345678901234567890화", LineShape::Prose},
+    Row{"제 98765432109876543210 장", LineShape::Prose},
+    Row{"12345678901234567890. 시작", LineShape::Prose},
+    Row{"#12345678901234567890", LineShape::Prose},
+    Row{"Chapter 12345678901234567890", LineShape::Prose},
     Row{"\"3화?\"", LineShape::Prose},
     Row{"그는 3화를 다시 읽었다.", LineShape::Prose},
     Row{"--", LineShape::Prose},

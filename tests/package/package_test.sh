@@ -46,7 +46,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Maintainer)" == *"<quillmend@example.org>" ]] || fail "Maintainer: $(field Maintainer)"
 [[ "$(field Description)" == *퀼멘드* ]] || fail "Description lacks the Korean name"
 depends="$(field Depends | tr ',' '\n' | awk '{print $1}')"
-for dependency in fonts-nanum libqt6widgets6 libqt6svg6 libc6; do
+for dependency in fonts-nanum libqt6widgets6 libqt6svg6 libc6 libre2-9; do
   grep -qx -- "$dependency" <<<"$depends" || fail "Depends lacks $dependency: $(field Depends)"
 done
 [ "$(field Recommends)" = hunspell-ko ] || fail "Recommends: $(field Recommends)"
