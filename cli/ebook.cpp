@@ -20,6 +20,7 @@
 #include <exception>
 #include <mutex>
 #include <regex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -161,8 +162,12 @@ void prepareChapters(std::vector<ChapterJob>& jobs, const epub::Book& book, cons
     };
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::jthread> helpers;
-    for (unsigned t = 1; t < cores && t < jobs.size(); ++t)
-        helpers.emplace_back(work);
+    try {
+        for (unsigned t = 1; t < cores && t < jobs.size(); ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: this one takes the chapters left.
+    }
     work();
     helpers.clear();  // joins
     for (const ChapterJob& job : jobs)
@@ -234,7 +239,9 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         identify.join();
         if (identifierFailure)
             std::rethrow_exception(identifierFailure);
-        book.title = args.title.value_or(bookName(s.path).toStdString());
+        // A title of blanks would make an invalid book: the file's name serves, then its
+        // whole name, then a fixed one. The writer drops an author of blanks.
+        book.title = epub::titleFrom({args.title.value_or(std::string()), bookName(s.path).toStdString(), s.name});
         book.author = args.author.value_or(std::string());
         book.modified = QFileInfo(s.path).lastModified().toSecsSinceEpoch();
 
