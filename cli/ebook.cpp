@@ -121,6 +121,18 @@ std::string paragraphsOf(std::string_view text, const Source& s, const Args& arg
     return body;
 }
 
+// Runs `work` on a thread of its own, or at once on this one when the system starts no more.
+template <typename Work>
+std::jthread beside(Work work)
+{
+    try {
+        return std::jthread(work);
+    } catch (const std::system_error&) {
+        work();
+        return {};
+    }
+}
+
 // One chapter of the book: where its text lies, and what it becomes.
 struct ChapterJob {
     std::string heading;  // UTF-8
@@ -228,7 +240,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         // takes one core.
         epub::Book book;
         std::exception_ptr identifierFailure;
-        std::jthread identify([&] {
+        std::jthread identify = beside([&] {
             try {
                 book.identifier = epub::identifierFor(s.text);
             } catch (...) {
@@ -236,7 +248,8 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
             }
         });
         const quill::ChapterMap map = chaptersOf(s, args);
-        identify.join();
+        if (identify.joinable())
+            identify.join();
         if (identifierFailure)
             std::rethrow_exception(identifierFailure);
         // A title of blanks would make an invalid book: the file's name serves, then its
