@@ -749,8 +749,9 @@ std::string Writer::finish()
         throw Error("cannot make the archive: " + message);
     }
     zip_error_fini(&error);
-    // The archive's entries keep MS-DOS dates, 1980 to 2107 in local time: a day inside.
-    const std::int64_t mtime = std::clamp<std::int64_t>(book.modified, 315619200, 4354646400);
+    // The archive's entries keep MS-DOS dates, whose year goes to 2107 in local time (libzip
+    // moves one before 1980 into 1980 itself); a later date becomes a day before that end.
+    const std::int64_t mtime = std::min<std::int64_t>(book.modified, 4354646400);
     addStored(zip.get(), "mimetype", "application/epub+zip", mtime);
     for (const Packed& p : front)
         addPacked(zip.get(), p, mtime);

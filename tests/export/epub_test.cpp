@@ -205,12 +205,17 @@ TEST(Epub, DatesAreKeptToFourDigitYears)
     book.title = "먼 날";
     book.identifier = epub::identifierFor("먼 날");
     book.chapters = {{"", "가.\n"}};
-    for (const std::int64_t seconds : {most, least}) {
+    for (const std::int64_t seconds : {most, least, std::int64_t(253402300800), std::int64_t(5000000000)}) {
         book.modified = seconds;
         const std::vector<testsupport::ZipEntry> zip = testsupport::readZip(epub::write(book));
         std::string opf;
-        for (const auto& e : zip)
+        for (const auto& e : zip) {
             opf = e.name == "OEBPS/content.opf" ? e.data : opf;
+            // The archive's own dates end in 2107; a later one is its last year, not a wrapped one.
+            if (seconds > 0) {
+                EXPECT_GE(e.mtime, 4323283200) << e.name << " for " << seconds;  // 2107-01-01
+            }
+        }
         EXPECT_NE(opf.find(">" + epub::isoDate(seconds) + "</meta>"), std::string::npos) << opf;
     }
 }
