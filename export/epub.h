@@ -23,7 +23,8 @@ struct Book {
     std::string author;      // UTF-8; blanks for none
     std::string language = "ko";
     std::string identifier;  // e.g. identifierFor(the source's bytes)
-    std::int64_t modified = 0;  // seconds since 1970 (UTC), kept to kFirstDate..kLastDate
+    std::int64_t modified = 0;  // seconds since 1970 (UTC); the book says no less than
+                                // kFirstDate and no more than kLastDate
     std::vector<Chapter> chapters;
 };
 

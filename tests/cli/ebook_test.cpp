@@ -364,7 +364,7 @@ TEST(EbookDates, FarDatesAreKeptToFourDigitYears)
             GTEST_SKIP() << "no file system here keeps such dates";
         const Outcome o = run({"--epub", "-o", "-", source.toStdString()});
         ASSERT_EQ(o.status, 0) << o.err;
-        const std::string& opf = entriesOf(o.out).at("OEBPS/content.opf");
+        const std::string opf = entriesOf(o.out).at("OEBPS/content.opf");
         EXPECT_NE(opf.find(std::string("<meta property=\"dcterms:modified\">") + date + "</meta>"), std::string::npos)
             << opf;
     }
