@@ -21,6 +21,7 @@
 #include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -115,6 +116,18 @@ std::string paragraphsOf(std::string_view text, const Source& s, const Args& arg
     return body;
 }
 
+// Runs `work` on a thread of its own, or at once on this one when the system starts no more.
+template <typename Work>
+std::jthread beside(Work work)
+{
+    try {
+        return std::jthread(work);
+    } catch (const std::system_error&) {
+        work();
+        return {};
+    }
+}
+
 // One chapter of the book: where its text lies, and what it becomes.
 struct ChapterJob {
     std::string heading;  // UTF-8
@@ -156,8 +169,12 @@ void prepareChapters(std::vector<ChapterJob>& jobs, const epub::Book& book, cons
     };
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::jthread> helpers;
-    for (unsigned t = 1; t < cores && t < jobs.size(); ++t)
-        helpers.emplace_back(work);
+    try {
+        for (unsigned t = 1; t < cores && t < jobs.size(); ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: this one takes the chapters left.
+    }
     work();
     helpers.clear();  // joins
     for (const ChapterJob& job : jobs)
@@ -218,7 +235,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         // takes one core.
         epub::Book book;
         std::exception_ptr identifierFailure;
-        std::jthread identify([&] {
+        std::jthread identify = beside([&] {
             try {
                 book.identifier = epub::identifierFor(s.text);
             } catch (...) {
@@ -226,10 +243,13 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
             }
         });
         const quill::ChapterMap map = chaptersOf(s, args);
-        identify.join();
+        if (identify.joinable())
+            identify.join();
         if (identifierFailure)
             std::rethrow_exception(identifierFailure);
-        book.title = args.title.value_or(bookName(s.path).toStdString());
+        // A title of blanks would make an invalid book: the file's name serves, then its
+        // whole name, then a fixed one. The writer drops an author of blanks.
+        book.title = epub::titleFrom({args.title.value_or(std::string()), bookName(s.path).toStdString(), s.name});
         book.author = args.author.value_or(std::string());
         book.modified = QFileInfo(s.path).lastModified().toSecsSinceEpoch();
 

@@ -1,5 +1,6 @@
 #include "export/epub.h"
 
+#include "convert/charclass.h"
 #include "convert/headings.h"
 
 #include <zip.h>
@@ -19,6 +20,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace epub {
@@ -52,6 +54,13 @@ std::string xml(std::string_view text)
     return out;
 }
 
+std::string attribute(std::string_view text)
+{
+    std::string out;
+    appendXmlAttribute(out, text);
+    return out;
+}
+
 std::string xhtmlHead(std::string_view language, std::string_view title, std::string_view css,
                       bool epubNamespace = false)
 {
@@ -60,7 +69,7 @@ std::string xhtmlHead(std::string_view language, std::string_view title, std::st
         "<html xmlns=\"http://www.w3.org/1999/xhtml\"";
     if (epubNamespace)
         out += " xmlns:epub=\"http://www.idpf.org/2007/ops\"";
-    out += " lang=\"" + xml(language) + "\" xml:lang=\"" + xml(language) + "\">\n<head>\n<title>";
+    out += " lang=\"" + attribute(language) + "\" xml:lang=\"" + attribute(language) + "\">\n<head>\n<title>";
     appendXmlText(out, title);
     out += "</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"";
     out += css;
@@ -76,21 +85,19 @@ bool isSceneBreak(std::string_view paragraph)
     return shape == quill::LineShape::SceneBreak || shape == quill::LineShape::Rule;
 }
 
-std::string_view withoutBlanks(std::string_view s)
+// The blanks of Korean text, and the line breaks that XML shows as blanks.
+std::size_t blankAt(std::string_view s, std::size_t at)
 {
-    constexpr std::string_view wide = "\xE3\x80\x80";
-    while (true) {
-        if (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-            s.remove_prefix(1);
-        else if (s.starts_with(wide))
-            s.remove_prefix(wide.size());
-        else if (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-            s.remove_suffix(1);
-        else if (s.ends_with(wide))
-            s.remove_suffix(wide.size());
-        else
-            return s;
-    }
+    return at < s.size() && (s[at] == '\r' || s[at] == '\n') ? 1 : quill::blankAt(s, at, quill::Encoding::Utf8);
+}
+
+std::size_t blankBefore(std::string_view s)
+{
+    if (s.empty())
+        return 0;
+    if (blankAt(s, s.size() - 1) == 1)
+        return 1;
+    return s.size() >= 3 && blankAt(s, s.size() - 3) == 3 ? 3 : 0;
 }
 
 struct TocEntry {
@@ -157,6 +164,7 @@ void layOut(const Book& book, const std::string& label, std::string_view heading
 {
     const auto appendText = bodyBytes == Utf8::WellFormed ? appendWellFormedXmlText : appendXmlText;
     std::string x = xhtmlHead(book.language, label, "../style.css");
+    heading = withoutBlanksAround(heading);
     if (!heading.empty()) {
         x += "<h2>";
         appendXmlText(x, heading);
@@ -168,7 +176,7 @@ void layOut(const Book& book, const std::string& label, std::string_view heading
         std::size_t end = body.find('\n', at);
         if (end == std::string_view::npos)
             end = body.size();
-        const std::string_view paragraph = withoutBlanks(body.substr(at, end - at));
+        const std::string_view paragraph = withoutBlanksAround(body.substr(at, end - at));
         at = end + 1;
         if (paragraph.empty())
             continue;
@@ -186,19 +194,30 @@ void layOut(const Book& book, const std::string& label, std::string_view heading
     done(std::move(x));
 }
 
+// A chapter's entry in the tables of contents: its heading, or the book's title where it has
+// none (the text before the first heading, or a heading of blanks). A reader's list needs
+// text in each entry.
 std::string labelOf(const Book& book, std::string_view heading)
 {
-    return std::string(heading.empty() ? std::string_view(book.title) : heading);
+    heading = withoutBlanksAround(heading);
+    const std::string_view label = heading.empty() ? withoutBlanksAround(book.title) : heading;
+    if (label.empty())
+        throw Error("a chapter has no heading and the book no title");
+    return std::string(label);
 }
 
-// Compresses the entries handed to it on the other cores, or at once when there are none.
+// Compresses the entries handed to it on the other cores, or at once when there are none: a
+// helper the system cannot start leaves its share to the thread that adds the entries.
 class Compressor {
 public:
     Compressor()
     {
         const unsigned helpers = std::min(std::max(1u, std::thread::hardware_concurrency()) - 1, 7u);
-        for (unsigned t = 0; t < helpers; ++t)
-            threads_.emplace_back([this] { work(); });
+        try {
+            for (unsigned t = 0; t < helpers; ++t)
+                threads_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+        }
     }
     ~Compressor() { stop(); }
 
@@ -261,9 +280,7 @@ private:
             stopping_ = true;
         }
         wake_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
-        threads_.clear();
+        threads_.clear();  // joins
     }
 
     std::mutex mutex_;
@@ -271,7 +288,7 @@ private:
     std::deque<Packed*> pending_;
     bool stopping_ = false;
     std::exception_ptr failure_;
-    std::vector<std::thread> threads_;
+    std::vector<std::jthread> threads_;
 };
 
 struct PackedSource {
@@ -493,10 +510,45 @@ void appendWellFormedXmlText(std::string& out, std::string_view s)
     out.append(p + run, n - run);
 }
 
+void appendXmlAttribute(std::string& out, std::string_view utf8)
+{
+    const std::size_t from = out.size();
+    appendXmlText(out, utf8);
+    const std::size_t quotes = std::size_t(std::count(out.begin() + std::ptrdiff_t(from), out.end(), '"'));
+    if (quotes == 0)
+        return;
+    std::string quoted;
+    quoted.reserve(out.size() - from + quotes * 5);
+    for (std::size_t i = from; i < out.size(); ++i) {
+        if (out[i] == '"')
+            quoted += "&quot;";
+        else
+            quoted += out[i];
+    }
+    out.replace(from, std::string::npos, quoted);
+}
+
+std::string_view withoutBlanksAround(std::string_view utf8)
+{
+    while (const std::size_t n = blankAt(utf8, 0))
+        utf8.remove_prefix(n);
+    while (const std::size_t n = blankBefore(utf8))
+        utf8.remove_suffix(n);
+    return utf8;
+}
+
+std::string titleFrom(std::initializer_list<std::string_view> choices)
+{
+    for (const std::string_view choice : choices)
+        if (const std::string_view title = withoutBlanksAround(choice); !title.empty())
+            return std::string(title);
+    return std::string(kUntitled);
+}
+
 std::string isoDate(std::int64_t seconds)
 {
     using namespace std::chrono;
-    const sys_seconds time{std::chrono::seconds(seconds)};
+    const sys_seconds time{std::chrono::seconds(std::clamp(seconds, kFirstDate, kLastDate))};
     const sys_days day = floor<days>(time);
     const year_month_day date(day);
     const hh_mm_ss clock(time - day);
@@ -560,6 +612,15 @@ struct Writer::Impl {
 
 Writer::Writer(Book book) : impl_(std::make_unique<Impl>())
 {
+    book.title = withoutBlanksAround(book.title);
+    book.author = withoutBlanksAround(book.author);
+    // Readers and validators refuse a book without a title, identifier or language.
+    if (book.title.empty())
+        throw Error("the book has no title");
+    if (withoutBlanksAround(book.identifier).empty())
+        throw Error("the book has no identifier");
+    if (withoutBlanksAround(book.language).empty())
+        throw Error("the book has no language");
     std::vector<Chapter> chapters = std::move(book.chapters);
     book.chapters.clear();
     impl_->book = std::move(book);
@@ -585,6 +646,8 @@ void Writer::addChapter(std::string_view heading, std::string_view body)
 void Writer::addChapter(ReadyChapter chapter)
 {
     Impl& w = *impl_;
+    if (withoutBlanksAround(chapter.label).empty())
+        throw Error("a chapter has no label");
     w.toc.push_back({std::move(chapter.label), partName(w.parts.size() + 1).substr(6)});
     for (PackedFile& file : chapter.files)
         w.parts.push_back({partName(w.parts.size() + 1), {}, std::move(file)});
@@ -609,11 +672,13 @@ std::string Writer::finish()
     const std::string id = xml(book.identifier);
     const std::string title = xml(book.title);
     const std::string language = xml(book.language);
+    const std::string idAttribute = attribute(book.identifier);
+    const std::string languageAttribute = attribute(book.language);
 
     std::string opf =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"book-id\" xml:lang=\""
-        + language + "\">\n"
+        + languageAttribute + "\">\n"
         "  <metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
         "    <dc:identifier id=\"book-id\">" + id + "</dc:identifier>\n"
         "    <dc:title>" + title + "</dc:title>\n";
@@ -639,9 +704,9 @@ std::string Writer::finish()
     nav += "<nav epub:type=\"toc\" id=\"toc\">\n<h1>차례</h1>\n<ol>\n";
     std::string ncx =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\" xml:lang=\"" + language + "\">\n"
+        "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\" xml:lang=\"" + languageAttribute + "\">\n"
         "  <head>\n"
-        "    <meta name=\"dtb:uid\" content=\"" + id + "\"/>\n"
+        "    <meta name=\"dtb:uid\" content=\"" + idAttribute + "\"/>\n"
         "    <meta name=\"dtb:depth\" content=\"1\"/>\n"
         "    <meta name=\"dtb:totalPageCount\" content=\"0\"/>\n"
         "    <meta name=\"dtb:maxPageNumber\" content=\"0\"/>\n"
@@ -684,7 +749,9 @@ std::string Writer::finish()
         throw Error("cannot make the archive: " + message);
     }
     zip_error_fini(&error);
-    const std::int64_t mtime = book.modified;
+    // The archive's entries keep MS-DOS dates, whose year goes to 2107 in local time (libzip
+    // moves one before 1980 into 1980 itself); a later date becomes a day before that end.
+    const std::int64_t mtime = std::min<std::int64_t>(book.modified, 4354646400);
     addStored(zip.get(), "mimetype", "application/epub+zip", mtime);
     for (const Packed& p : front)
         addPacked(zip.get(), p, mtime);

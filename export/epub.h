@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,13 +19,30 @@ struct Chapter {
 };
 
 struct Book {
-    std::string title;       // UTF-8, not empty
-    std::string author;      // UTF-8; empty for none
+    std::string title;       // UTF-8, more than blanks (see titleFrom)
+    std::string author;      // UTF-8; blanks for none
     std::string language = "ko";
     std::string identifier;  // e.g. identifierFor(the source's bytes)
-    std::int64_t modified = 0;  // seconds since 1970 (UTC)
+    std::int64_t modified = 0;  // seconds since 1970 (UTC); the book says no less than
+                                // kFirstDate and no more than kLastDate
     std::vector<Chapter> chapters;
 };
+
+// What the package's dates can say, four-digit years: 0001-01-01T00:00:00Z and
+// 9999-12-31T23:59:59Z.
+inline constexpr std::int64_t kFirstDate = -62135596800;
+inline constexpr std::int64_t kLastDate = 253402300799;
+
+// The title of a book that has nothing better.
+inline constexpr std::string_view kUntitled = "제목 없음";
+
+// Text as a title, an author or a heading shows it: without the blanks (also U+3000) and line
+// breaks around it; empty when that was all.
+std::string_view withoutBlanksAround(std::string_view utf8);
+
+// The first of `choices` that is more than blanks, as withoutBlanksAround gives it; kUntitled
+// when none is.
+std::string titleFrom(std::initializer_list<std::string_view> choices);
 
 // Reading systems slow down on large XHTML files: a chapter longer than this continues in
 // another file, cut at a paragraph's end.
@@ -39,7 +57,9 @@ struct Error : std::runtime_error {
 // Each chapter is listed in both tables of contents under its heading (the text before the
 // first heading under the book's title). A paragraph that is a line of separators ("* * *",
 // "◆◇◆") becomes a centred scene break.
-// Throws Error when the archive cannot be made.
+// Title, author and headings go without the blanks around them; a heading of blanks is none.
+// Throws Error when the archive cannot be made, or the book would be invalid: a title,
+// identifier or language of blanks.
 std::string write(Book book);
 
 // One of a book's files, compressed.
@@ -66,13 +86,13 @@ ReadyChapter prepareChapter(const Book& book, std::string_view heading, std::str
 // the other cores meanwhile, so a caller need not hold a whole novel's paragraphs at once.
 class Writer {
 public:
-    explicit Writer(Book book);  // the book's chapters, if any, come first
+    explicit Writer(Book book);  // the book's chapters, if any, come first; throws as write()
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
     void addChapter(std::string_view heading, std::string_view body);  // as Chapter's fields
-    void addChapter(ReadyChapter chapter);  // prepared for this book
+    void addChapter(ReadyChapter chapter);  // prepared for this book; Error for a blank label
     std::string finish();  // the bytes of the file, as write() gives them; once
 
 private:
@@ -85,13 +105,16 @@ std::string identifierFor(std::string_view bytes);
 
 // Appends UTF-8 text as XML character data: & < > escaped, line breaks and tabs as blanks,
 // and what XML 1.0 forbids (other control characters, U+FFFE, U+FFFF, bytes that are no
-// UTF-8) as U+FFFD.
+// UTF-8) as U+FFFD. Quotes stay as they are: the text of a novel is full of them.
 void appendXmlText(std::string& out, std::string_view utf8);
+
+// As appendXmlText, for the value of an attribute in double quotes: " escaped too.
+void appendXmlAttribute(std::string& out, std::string_view utf8);
 
 // As appendXmlText, for well-formed UTF-8 (anything else gives an unspecified result).
 void appendWellFormedXmlText(std::string& out, std::string_view utf8);
 
-// "2026-12-14T16:51:56Z"
+// "2026-12-14T16:51:56Z"; a time before kFirstDate or after kLastDate as that date.
 std::string isoDate(std::int64_t seconds);
 
 }  // namespace epub

@@ -4,7 +4,10 @@
 #include "bench/joinvariants.h"
 #include "cli/args.h"
 #include "tests/support/companionrun.h"
+#include "export/epub.h"
 #include "tests/support/epubread.h"
+#include "tests/support/fardates.h"
+#include "tests/support/nothreads.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -381,6 +384,91 @@ TEST_F(Ebook, BadInputWritesNothing)
     EXPECT_EQ(entries(), (QStringList{"[S]headings.epub", "empty.txt", "folder.epub", "headings.txt", "ok.txt"}));
     EXPECT_EQ(bytesOf(path("[S]headings.epub")), "an earlier book");
     EXPECT_TRUE(QDir(path("folder.epub")).isEmpty());
+}
+
+std::map<std::string, std::string> entriesOf(const std::string& bytes)
+{
+    std::map<std::string, std::string> byName;
+    for (auto& e : testsupport::readZip(bytes))
+        byName[e.name] = std::move(e.data);
+    return byName;
+}
+
+// A title of blanks gives way to the file's name, then its whole name, then a fixed title;
+// an author of blanks is none. Every entry of the tables of contents has text.
+TEST_F(Ebook, BlankTitlesAndAuthorsFallBack)
+{
+    struct Row {
+        QString file;
+        Strings options;
+        std::string title;
+        std::string author;  // empty for no dc:creator
+    };
+    const Row rows[] = {
+        {QStringLiteral(" .txt"), {}, ".txt", ""},
+        {QStringLiteral("\u3000 .txt"), {"--author", " \t\xE3\x80\x80"}, ".txt", ""},
+        {QStringLiteral("   "), {"--author="}, std::string(epub::kUntitled), ""},
+        {QStringLiteral("봄.txt"), {"--title", " \xE3\x80\x80\t", "--author", " 김 작가 "}, "봄", "김 작가"},
+        {QStringLiteral("봄.txt"), {"--title", "\n 여름\xE3\x80\x80"}, "여름", ""},
+    };
+    for (const Row& row : rows) {
+        writeBytes(path(row.file), "가.\r\n\r\n1화\r\n\r\n나.\r\n");
+        Strings command = row.options;
+        command.insert(command.end(), {"--epub", "-o", "-", arg(row.file)});
+        const Outcome o = run(command);
+        ASSERT_EQ(o.status, 0) << o.err;
+        const auto byName = entriesOf(o.out);
+        const std::string& opf = byName.at("OEBPS/content.opf");
+        const std::string& nav = byName.at("OEBPS/nav.xhtml");
+        EXPECT_NE(opf.find("<dc:title>" + row.title + "</dc:title>"), std::string::npos) << opf;
+        if (row.author.empty())
+            EXPECT_EQ(opf.find("dc:creator"), std::string::npos) << opf;
+        else
+            EXPECT_NE(opf.find("<dc:creator>" + row.author + "</dc:creator>"), std::string::npos) << opf;
+        EXPECT_NE(nav.find("<a href=\"text/part0001.xhtml\">" + row.title + "</a>"), std::string::npos) << nav;
+        EXPECT_NE(byName.at("OEBPS/toc.ncx").find("<text>" + row.title + "</text>"), std::string::npos);
+        QFile::remove(path(row.file));
+    }
+}
+
+// A source dated past the year 9999 or before the year 1 gives the nearest date the package
+// can hold.
+TEST(EbookDates, FarDatesAreKeptToFourDigitYears)
+{
+    QTemporaryDir dir(testsupport::farDatesFolder() + QStringLiteral("/quillmend-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    const QString source = dir.filePath(QStringLiteral("먼 날.txt"));
+    writeBytes(source, "가.\r\n\r\n나.\r\n");
+    for (const auto& [seconds, date] : {std::pair{testsupport::kYear10000, "9999-12-31T23:59:59Z"},
+                                       std::pair{testsupport::kYearMinus1199, "0001-01-01T00:00:00Z"}}) {
+        if (!testsupport::setFileTime(source, seconds))
+            GTEST_SKIP() << "no file system here keeps such dates";
+        const Outcome o = run({"--epub", "-o", "-", source.toStdString()});
+        ASSERT_EQ(o.status, 0) << o.err;
+        const std::string opf = entriesOf(o.out).at("OEBPS/content.opf");
+        EXPECT_NE(opf.find(std::string("<meta property=\"dcterms:modified\">") + date + "</meta>"), std::string::npos)
+            << opf;
+    }
+}
+
+// Where the system starts no threads, the chapters are converted and compressed on the one
+// there is, and the book is the same.
+TEST_F(Ebook, MadeWhereNoThreadsStart)
+{
+    writeBytes(path("novel.txt"), QByteArray::fromStdString(bench::generateChapterNovel(12, 4000, 5).text));
+    ASSERT_EQ(run({"--epub", arg("novel.txt")}).status, 0);
+    const std::string expected = bytesOf(path("[S]novel.epub"));
+    // The child runs as a user of its own, which must be able to write here.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    const testsupport::WithoutThreads outcome = testsupport::runWithoutThreads([&] {
+        const Outcome o = run({"--epub", "-o", arg("alone.epub"), arg("novel.txt")});
+        QFile book(path("alone.epub"));
+        return o.status == 0 && book.open(QIODevice::ReadOnly) && book.readAll().toStdString() == expected;
+    });
+    if (outcome == testsupport::WithoutThreads::CannotArrange)
+        GTEST_SKIP() << "this system cannot be kept from starting threads";
+    EXPECT_EQ(outcome, testsupport::WithoutThreads::Passed);
 }
 
 TEST(EbookArgs, OptionsAndTheirMistakes)

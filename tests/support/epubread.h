@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ struct ZipEntry {
     std::string name;
     std::string data;
     bool stored = false;
+    std::int64_t mtime = 0;  // as the archive's MS-DOS date gives it, in local time
 };
 
 inline std::vector<ZipEntry> readZip(std::string_view bytes)
@@ -37,6 +39,7 @@ inline std::vector<ZipEntry> readZip(std::string_view bytes)
         ZipEntry e;
         e.name = st.name;
         e.stored = st.comp_method == ZIP_CM_STORE;
+        e.mtime = std::int64_t(st.mtime);
         e.data.resize(st.size);
         zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(i), 0);
         EXPECT_NE(file, nullptr) << e.name;
