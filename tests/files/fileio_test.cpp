@@ -639,7 +639,6 @@ protected:
     qint64 writeData(const char* data, qint64 len) override
     {
         file_.write(data, std::min(len, first_));
-        file_.waitForBytesWritten(-1);
         (void)!::write(told_, "h", 1);
         for (;;)
             ::pause();
