@@ -20,8 +20,9 @@ QByteArray loadText(const QString& path, qsizetype capacity);
 // reading both encodings' loads go through.
 QByteArray readRaw(const QString& path, qsizetype capacity);
 
-// What a save writes through, given the file it opened: an open device in front of that
-// file. Tests put one there that fails part-way; without it the bytes go to the file.
+// What a save writes through, given the file it opened (whose fileName() is the target's
+// path as the caller gave it): an open device in front of that file. Tests put one there that
+// fails part-way; without it the bytes go to the file.
 using WriteThrough = std::function<std::unique_ptr<QIODevice>(QFileDevice& file)>;
 
 // Writes the bytes completely or not at all: through a new file in the target's folder that
