@@ -20,16 +20,19 @@ QByteArray loadText(const QString& path, qsizetype capacity);
 // reading both encodings' loads go through.
 QByteArray readRaw(const QString& path, qsizetype capacity);
 
-// What a save writes through, given the file it opened: an open device in front of that
-// file. Tests put one there that fails part-way; without it the bytes go to the file.
+// What a save writes through, given the file it opened (whose fileName() is the target's
+// path as the caller gave it): an open device in front of that file. Tests put one there that
+// fails part-way; without it the bytes go to the file.
 using WriteThrough = std::function<std::unique_ptr<QIODevice>(QFileDevice& file)>;
 
-// Writes the bytes completely or not at all: through a temporary file in the target's
-// folder that replaces the target only when complete. An existing target that is not a
-// regular file (a device, a pipe), or one in a folder that takes no new file, is written
-// directly. An existing file that is read-only
-// (no write permission bit, also for root) is refused with "Cannot create file". Fewer
-// bytes taken than given fail with "Cannot write file", the path and the cause.
+// Writes the bytes completely or not at all: through a new file in the target's folder that
+// replaces the target only when complete (unnamed until then where the system allows, else
+// named ".<name>.quillmend-XXXXXX" and removed on every failure). An existing target that is
+// not a regular file (a device, a pipe) is written directly. An existing file in a folder that
+// takes no new file is rewritten in place: its new length is reserved first and its old bytes
+// are kept, so a failure leaves it as it was. An existing file that is read-only (no write
+// permission bit, also for root) is refused with "Cannot create file". Fewer bytes taken than
+// given fail with "Cannot write file", the path and the cause.
 void writeFile(const QString& path, const QByteArray& bytes, const WriteThrough& through = {});
 
 // The folder of the source, "[S]", then the source's file name.

@@ -119,6 +119,35 @@ INSTANTIATE_TEST_SUITE_P(, DiskFills, testing::Values(FullDisk::Tmpfs, FullDisk:
                              return info.param == FullDisk::Tmpfs ? "Tmpfs" : "WriteSeam";
                          });
 
+// No inode left for a new file beside the old result, and too little room for the new one: the
+// result is rewritten in place, which reserves its room first, so the old result stays whole.
+TEST_F(Faults, FullDiskWithNoRoomForANewFileKeepsTheOldResult)
+{
+    const QString folder = path(QStringLiteral("disk"));
+    // 64 KiB and three inodes: the folder, the 40 KiB source and the old result.
+    const SmallDisk disk(folder, "64k", 3);
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.error() << ")";
+    QByteArray big;
+    for (unsigned seed = 1; big.size() < 40 * 1024; ++seed)
+        big += novel(seed);
+    big.truncate(40 * 1024);
+    const QString bigFile = folder + QStringLiteral("/big.txt");
+    const QString oldResult = folder + QStringLiteral("/[S]big.txt");
+    ASSERT_NO_FATAL_FAILURE(writeBytes(bigFile, big));
+    ASSERT_NO_FATAL_FAILURE(writeBytes(oldResult, "old result\r\n"));
+    ASSERT_FALSE(QFile(folder + QStringLiteral("/new")).open(QIODevice::WriteOnly)) << "the disk takes no new file";
+    riskiest();
+
+    open(bigFile);
+    EXPECT_EQ(dialogs().errors(), QStringList{QStringLiteral("Cannot write file \"%1\". No space left on device.")
+                                                  .arg(oldResult)});
+    EXPECT_EQ(contents(oldResult), QByteArray("old result\r\n"));
+    EXPECT_EQ(contents(bigFile), big);
+    EXPECT_FALSE(form->windowTitle().endsWith(kSaved));
+    EXPECT_EQ(entries(folder), (QStringList{"[S]big.txt", "big.txt"}));
+}
+
 struct Unwritable {
     const char* what;
     QString name;  // of the source
