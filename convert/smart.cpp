@@ -619,7 +619,7 @@ Conversion convertSmart(std::string_view body, const Options& options, Encoding 
         explain->style = style;
     }
     if (style.kind == WrapKind::None)
-        return convert(body, options, progress);
+        return convertKeepingVt(body, options, progress);
     Conversion c;
     c.refusal = check(body);
     if (c.ok())

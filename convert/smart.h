@@ -31,7 +31,7 @@ struct Explanation {
 };
 
 // The mode on a text without its byte-order mark, `options` already those of its encoding:
-// the rules' result where the file shows no clear wrap. convertText calls it.
+// the rules' result, a VT kept as it is, where the file shows no clear wrap. convertText calls it.
 Conversion convertSmart(std::string_view body, const Options& options, Encoding encoding,
                         const Dictionary* dictionary, const ProgressFn& progress = {},
                         Explanation* explain = nullptr);
