@@ -474,6 +474,47 @@ TEST(SmartJoining, KeepsEveryOtherByteOfRandomWrappedText)
     }
 }
 
+// Written into the caller's buffer of the promised room (exactly that room, so a sanitizer
+// build catches a write past it), the result is the returned one, in every path the text can
+// take: rules or the mode, each encoding, a file with no wrap, every line its own paragraph.
+TEST(SmartJoining, WritesIntoTheCallersBufferWhatItReturns)
+{
+    const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
+    std::string headings;
+    for (int n = 1; n <= 400; ++n)
+        headings += "\xC1\xA6" + std::to_string(n) + "\xC0\xE5\r\n";
+    std::string shortLines;
+    std::mt19937 random(949);
+    for (int n = 0; n < 400; ++n) {
+        for (int i = 0; i < 4; ++i) {
+            shortLines += char(0xB0 + random() % 25);
+            shortLines += char(0xA1 + random() % 94);
+        }
+        shortLines += n % 50 == 49 ? "\r\n\r\n" : "\r\n";
+    }
+    const std::string texts[] = {kDropped, "\xEF\xBB\xBF" + kDropped, story(), joinbench::recode(story(), "UTF-8", "CP949"),
+                                 headings, shortLines, "one\x0btwo\r\nthree", "", "\r\n\r\n"};
+    for (const std::string& text : texts) {
+        for (unsigned variant = 0; variant < 8; ++variant) {
+            quill::Options o;
+            o.markJoins = variant & 1;
+            o.doubleBreaks = !(variant & 2);
+            quill::TextOptions t;
+            t.encoding = Encoding::Auto;
+            t.smart = variant & 4;
+            t.dictionary = &words;
+            const quill::Conversion c = quill::convertText(text, o, t);
+            std::vector<char> room(quill::textResultCapacity(text, o, t));
+            const quill::Written w = quill::convertTextInto(text, o, t, room.data());
+            ASSERT_EQ(w.refusal, c.refusal) << variant;
+            if (!c.ok())
+                continue;
+            ASSERT_LE(w.size, room.size()) << variant;
+            EXPECT_EQ(std::string_view(room.data(), w.size), c.result) << variant << " " << text.substr(0, 40);
+        }
+    }
+}
+
 // Hanja outside the basic plane take four bytes in UTF-8: a word of them cut in the middle
 // is still one word the file uses whole elsewhere.
 TEST(SmartJoining, FourByteCharactersAtACut)
