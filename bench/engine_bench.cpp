@@ -16,8 +16,11 @@
 //                                            the rules against the smart mode on text shaped to
 //                                            cost the smart mode most (short unspaced lines,
 //                                            unique words cut with the blank dropped, text
-//                                            without blanks), CPU time and each mode's peak
-//                                            memory in a process of its own
+//                                            without blanks, every line a heading, bare
+//                                            numbers), CPU time and each mode's peak memory in
+//                                            a process of its own that converts into the
+//                                            buffer it keeps, as the companion does; the smart
+//                                            one reads the Korean dictionary, counted
 #include "bench/joinvariants.h"
 #include "bench/novelgen.h"
 #include "bench/stagetimer.h"
@@ -291,6 +294,12 @@ std::string shapedText(const std::string& shape, std::size_t bytes)
         }
         return text;
     }
+    // Every line a chapter heading, "제N장", or a bare number.
+    if (shape == "headings" || shape == "numbers") {
+        for (std::size_t n = 1; text.size() < bytes; ++n)
+            text += (shape == "headings" ? "\xC1\xA6" + std::to_string(n) + "\xC0\xE5" : std::to_string(n)) + "\r\n";
+        return text;
+    }
     // One stream cut every 80 bytes, never inside a character; "unique-words" drops the blank
     // a cut falls on and leaves a blank line between paragraphs now and then.
     const bool words = shape == "unique-words";
@@ -330,9 +339,9 @@ std::string shapedText(const std::string& shape, std::size_t bytes)
 
 #if defined(__unix__)
 // Converts in a child process and returns its CPU seconds for the conversion and its peak
-// resident memory in MB, text and result included.
+// resident memory in MB, text, result and the dictionary the smart mode reads included.
 std::pair<double, double> inChild(const std::string& shape, std::size_t bytes, bool smart,
-                                  const quill::Dictionary* dictionary)
+                                  const quill::HunspellDictionary* dictionary)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -343,8 +352,13 @@ std::pair<double, double> inChild(const std::string& shape, std::size_t bytes, b
         quill::TextOptions t;
         t.encoding = quill::Encoding::Cp949;
         t.smart = smart;
-        t.dictionary = dictionary;
-        const Sample s = measure([&] { keep(quill::convertText(text, {}, t).result); });
+        t.dictionary = smart && dictionary && dictionary->load() ? dictionary : nullptr;
+        // The room the companion and the window set aside; pages past the result stay untouched.
+        const std::unique_ptr<char[]> out(new char[quill::textResultCapacity(text, {}, t)]);
+        const Sample s = measure([&] {
+            const quill::Written w = quill::convertTextInto(text, {}, t, out.get());
+            keep(std::string(out.get(), std::min<std::size_t>(w.size, 64)));
+        });
         const ssize_t written = write(pipeEnds[1], &s.cpu, sizeof s.cpu);
         _exit(written == sizeof s.cpu ? 0 : 1);
     }
@@ -360,13 +374,12 @@ std::pair<double, double> inChild(const std::string& shape, std::size_t bytes, b
 
 int shapeFigures(std::size_t mb, int runs)
 {
+    // Read in the smart mode's child only, as the companion reads it only for --smart.
     const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
-    korean = korean && korean->load() ? korean : nullptr;
-    // The dictionary's own memory is the same in both children: loaded before the fork.
     std::printf("%s; %zu MB each, CPU medians of %d runs, peak resident memory of a process "
-                "that holds the text, the dictionary and the result\n",
-                korean ? "Korean dictionary loaded" : "no dictionary", mb, runs);
-    for (const char* shape : {"short-lines", "unique-words", "no-blanks"}) {
+                "that holds the text and the result, and with the smart mode the dictionary\n",
+                korean ? "Korean dictionary found" : "no dictionary", mb, runs);
+    for (const char* shape : {"short-lines", "unique-words", "no-blanks", "headings", "numbers"}) {
         std::vector<double> rules;
         std::vector<double> smart;
         double rulesMb = 0;

@@ -58,6 +58,11 @@ const char* refusalText(Refusal refusal);
 Conversion convert(std::string_view source, const Options& options,
                    const ProgressFn& progress = {});
 
+// As convert, but a VT byte of the source is a character like any other, where convert reads
+// it as a paragraph break: for the cut-aware mode, which changes only blanks and line breaks.
+Conversion convertKeepingVt(std::string_view source, const Options& options,
+                            const ProgressFn& progress = {});
+
 // The most bytes the result of `source` can take under `options`.
 std::size_t resultCapacity(std::string_view source, const Options& options);
 
@@ -72,6 +77,10 @@ struct Written {
 // included, so no page is written twice.
 Written convertInto(std::string_view source, const Options& options, char* out,
                     const ProgressFn& progress = {});
+
+// The same with a source VT kept as convertKeepingVt keeps it; the same room is enough.
+Written convertKeepingVtInto(std::string_view source, const Options& options, char* out,
+                             const ProgressFn& progress = {});
 
 // Lines cut at CR LF; an empty last piece is not counted.
 std::size_t sourceLineCount(std::string_view text);

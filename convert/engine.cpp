@@ -5,6 +5,10 @@
 //
 // Character sets it cannot stand for go to the pass-by-pass engine instead: a set with a
 // character longer than eight bytes, or with one that holds an LF or VT byte (see CharTest).
+//
+// The passes mark a paragraph with the VT byte, so a VT in the source reads as one. Past the
+// line tests the stages carry symbols wider than a byte, the mark one of its own: a source VT
+// can then also pass as the character it is.
 #include "convert/convert.h"
 #include "convert/reference.h"
 #include "convert/scan.h"
@@ -104,12 +108,16 @@ private:
     std::vector<std::string> long_;
 };
 
+// What the stages after the line tests carry: a byte, or the paragraph mark.
+using Sym = unsigned;
+constexpr Sym kMarkSym = 0x100;
+
 // The passes as one chain. Each stage takes one byte of its pass's input and hands the bytes
 // of its output to the next stage, holding back only what it cannot decide yet.
 class Chain {
 public:
-    Chain(const Options& o, const CharTest& ends, const CharTest& starts, char* out)
-        : ends_(ends), starts_(starts), out_(out), trailing_(o.removeTrailingBlanks),
+    Chain(const Options& o, const CharTest& ends, const CharTest& starts, char* out, bool keepVt)
+        : ends_(ends), starts_(starts), out_(out), vt_(keepVt ? kMark : kMarkSym), trailing_(o.removeTrailingBlanks),
           mergeBlanks_(o.mergeBlanks), mergeDouble_(o.mergeDoubleBreaks),
           markJoins_(o.markJoins), doubleBreaks_(o.doubleBreaks),
           indent_(!o.removeIndent ? Indent::Keep : o.markJoins ? Indent::AfterDot : Indent::Pairs),
@@ -185,7 +193,7 @@ public:
         right = halve(right);
         // The break as the joining pass leaves it: a mark, the middle dot (named by its
         // second byte) or a space.
-        const unsigned char join = paragraph ? kMark : markJoins_ ? dot2_ : kSp;
+        const Sym join = paragraph ? kMarkSym : markJoins_ ? dot2_ : kSp;
         std::size_t keptLeft = left;
         std::size_t keptRight = right;
         if (indent_ == Indent::Pairs && join == kSp) {
@@ -207,7 +215,7 @@ public:
             pass11(join);
         writeSpaces(keptRight);
         // What the indent pass saw last, for the next space.
-        dotHist_ = join == dot2_ ? dotKey_ : join;
+        dotHist_ = join == dot2_ ? dotKey_ : byteOf(join);
         if (right > 0)
             dotHist_ = right > 1 ? 0x2020 : (dotHist_ << 8) | kSp;
         putPlain(q, look);
@@ -313,8 +321,13 @@ private:
             return;
         }
         pushHist(b);
-        pass6(b);
+        pass6(sym(b));
     }
+
+    // A source byte as the later stages take it.
+    Sym sym(unsigned char b) const { return b == kMark ? vt_ : b; }
+    // And back: the mark stands for its VT byte where bytes are compared.
+    static unsigned char byteOf(Sym s) { return s == kMarkSym ? kMark : static_cast<unsigned char>(s); }
 
     void lineBreak()
     {
@@ -322,7 +335,7 @@ private:
         hist_ = 0;
         histLen_ = 0;
         if (end || starts_.matchesAll())
-            pass6(kMark);
+            pass6(kMarkSym);
         else if (starts_.maxLen() == 0)
             pass6(kLf);
         else {
@@ -334,9 +347,9 @@ private:
     void release()
     {
         holding_ = false;
-        pass6(starts_.startsWith(look_.data(), lookLen_) ? kMark : kLf);
+        pass6(starts_.startsWith(look_.data(), lookLen_) ? kMarkSym : kLf);
         for (std::size_t i = 0; i < lookLen_; ++i)
-            pass6(look_[i]);
+            pass6(sym(look_[i]));
     }
 
     void pushSpaces(std::size_t n)
@@ -359,12 +372,12 @@ private:
     }
 
     // Three line breaks to a paragraph mark, left to right within each run.
-    void pass6(unsigned char b)
+    void pass6(Sym b)
     {
         if (b == kLf) {
             if (++lfRun_ == 3) {
                 lfRun_ = 0;
-                pass7(kMark);
+                pass7(kMarkSym);
             }
             return;
         }
@@ -379,7 +392,7 @@ private:
     }
 
     // Two line breaks to one, then two marks to one: every odd one of a run is kept.
-    void pass7(unsigned char b)
+    void pass7(Sym b)
     {
         if (mergeDouble_) {
             if (b == kLf) {
@@ -389,7 +402,7 @@ private:
             } else {
                 odd7Lf_ = false;
             }
-            if (b == kMark) {
+            if (b == kMarkSym) {
                 odd7Mark_ = !odd7Mark_;
                 if (!odd7Mark_)
                     return;
@@ -401,7 +414,7 @@ private:
     }
 
     // Two spaces to one, again.
-    void pass8(unsigned char b)
+    void pass8(Sym b)
     {
         if (b == kSp) {
             odd8_ = !odd8_;
@@ -414,7 +427,7 @@ private:
     }
 
     // The remaining line breaks join lines.
-    void pass9(unsigned char b)
+    void pass9(Sym b)
     {
         if (b != kLf) {
             pass10(b);
@@ -427,7 +440,7 @@ private:
     }
 
     // Indents: pairs of spaces vanish, or a space after a middle dot does.
-    void pass10(unsigned char b)
+    void pass10(Sym b)
     {
         switch (indent_) {
         case Indent::Keep:
@@ -444,7 +457,7 @@ private:
             break;
         case Indent::AfterDot: {
             const bool afterDot = (dotHist_ & 0xFFFF) == dotKey_;
-            dotHist_ = (dotHist_ << 8) | b;
+            dotHist_ = (dotHist_ << 8) | byteOf(b);
             if (b == kSp && afterDot)
                 return;
             break;
@@ -454,9 +467,9 @@ private:
     }
 
     // Paragraph marks to one or two line breaks.
-    void pass11(unsigned char b)
+    void pass11(Sym b)
     {
-        if (b != kMark) {
+        if (b != kMarkSym) {
             *out_++ = static_cast<char>(b);
             return;
         }
@@ -467,6 +480,7 @@ private:
     const CharTest& ends_;
     const CharTest& starts_;
     char* out_;
+    const Sym vt_;  // a source VT: the mark, or itself
     const bool trailing_;
     const bool mergeBlanks_;
     const bool mergeDouble_;
@@ -518,7 +532,7 @@ std::vector<std::size_t> blockBounds(std::string_view source, const Options& o)
 // result's length.
 template <typename Room>
 std::size_t run(std::string_view source, const Options& options, const CharTest& ends,
-                const CharTest& starts, const ProgressFn& progress, Room room)
+                const CharTest& starts, bool keepVt, const ProgressFn& progress, Room room)
 {
     const int total = progressTotal(options);
     int counter = 0;
@@ -531,7 +545,7 @@ std::size_t run(std::string_view source, const Options& options, const CharTest&
     };
 
     char* const first = room(0, 0);
-    Chain chain(options, ends, starts, first);
+    Chain chain(options, ends, starts, first, keepVt);
     const auto cls = scan::byteClasses(chain.singleSpacesInert());
     const auto* begin = reinterpret_cast<const unsigned char*>(source.data());
     const auto* const end = begin + source.size();
@@ -586,7 +600,39 @@ std::size_t resultCapacity(std::string_view source, const Options& options)
     return capacity(blockBounds(source, options));
 }
 
-Conversion convert(std::string_view source, const Options& options, const ProgressFn& progress)
+namespace {
+
+// The pass-by-pass engine with the source's VT bytes read as a character: each stands in for
+// a byte the text, the sets and the passes' own bytes never hold, and is put back after.
+Conversion referenceKeepingVt(std::string_view source, const Options& options, const ProgressFn& progress)
+{
+    std::array<bool, 256> used{};
+    for (const unsigned char b : source)
+        used[b] = true;
+    for (const CharSet* set : {&options.lineEnd, &options.lineStart})
+        for (const std::string& c : *set)
+            for (const unsigned char b : c)
+                used[b] = true;
+    for (const unsigned char b : options.middleDot + "\r\n\x0b 0123456789")
+        used[b] = true;
+    const auto free = std::find(used.begin() + 1, used.end(), false);
+    // A text that holds every byte there is keeps the rules' reading.
+    if (free == used.end())
+        return reference::convert(source, options, progress);
+    const char stand = static_cast<char>(free - used.begin());
+    const auto swap = [](std::string& s, char from, char to) { std::replace(s.begin(), s.end(), from, to); };
+    std::string text(source);
+    swap(text, '\x0b', stand);
+    Options o = options;
+    for (CharSet* set : {&o.lineEnd, &o.lineStart})
+        for (std::string& c : *set)
+            swap(c, '\x0b', stand);
+    Conversion c = reference::convert(text, o, progress);
+    swap(c.result, stand, '\x0b');
+    return c;
+}
+
+Conversion convertWith(std::string_view source, const Options& options, const ProgressFn& progress, bool keepVt)
 {
     Conversion out;
     out.refusal = check(source);
@@ -596,14 +642,14 @@ Conversion convert(std::string_view source, const Options& options, const Progre
     CharTest ends;
     CharTest starts;
     if (!buildTests(options, ends, starts))
-        return reference::convert(source, options, progress);
+        return keepVt ? referenceKeepingVt(source, options, progress) : reference::convert(source, options, progress);
 
     // Address space for the whole result, but pages are touched only block by block, just
     // before they are written: a result far smaller than its bound costs no more memory.
     const std::vector<std::size_t> bounds = blockBounds(source, options);
     std::string result;
     result.reserve(capacity(bounds));
-    const std::size_t size = run(source, options, ends, starts, progress,
+    const std::size_t size = run(source, options, ends, starts, keepVt, progress,
                                  [&](std::size_t written, std::size_t block) {
                                      result.resize(written + bounds[block] + kHeldBack);
                                      return result.data();
@@ -613,8 +659,22 @@ Conversion convert(std::string_view source, const Options& options, const Progre
     return out;
 }
 
-Written convertInto(std::string_view source, const Options& options, char* out,
-                    const ProgressFn& progress)
+}  // namespace
+
+Conversion convert(std::string_view source, const Options& options, const ProgressFn& progress)
+{
+    return convertWith(source, options, progress, false);
+}
+
+Conversion convertKeepingVt(std::string_view source, const Options& options, const ProgressFn& progress)
+{
+    return convertWith(source, options, progress, true);
+}
+
+namespace {
+
+Written convertIntoWith(std::string_view source, const Options& options, char* out,
+                        const ProgressFn& progress, bool keepVt)
 {
     Written w;
     w.refusal = check(source);
@@ -625,13 +685,28 @@ Written convertInto(std::string_view source, const Options& options, char* out,
     CharTest starts;
     if (!buildTests(options, ends, starts)) {
         // resultCapacity's bound comes from the passes themselves, so this result fits it too.
-        const Conversion c = reference::convert(source, options, progress);
+        const Conversion c = keepVt ? referenceKeepingVt(source, options, progress)
+                                    : reference::convert(source, options, progress);
         std::memcpy(out, c.result.data(), c.result.size());
         w.size = c.result.size();
         return w;
     }
-    w.size = run(source, options, ends, starts, progress, [out](std::size_t, std::size_t) { return out; });
+    w.size = run(source, options, ends, starts, keepVt, progress, [out](std::size_t, std::size_t) { return out; });
     return w;
+}
+
+}  // namespace
+
+Written convertInto(std::string_view source, const Options& options, char* out,
+                    const ProgressFn& progress)
+{
+    return convertIntoWith(source, options, out, progress, false);
+}
+
+Written convertKeepingVtInto(std::string_view source, const Options& options, char* out,
+                             const ProgressFn& progress)
+{
+    return convertIntoWith(source, options, out, progress, true);
 }
 
 }  // namespace quill

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <optional>
@@ -167,6 +168,43 @@ private:
     std::size_t limit_;
 };
 
+// A result written into room the caller sized, with the few string calls the joining makes.
+class BufferOut {
+public:
+    explicit BufferOut(char* data) : data_(data) {}
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    char back() const { return data_[size_ - 1]; }
+    void pop_back() { --size_; }
+    char& operator[](std::size_t i) { return data_[i]; }
+    void resize(std::size_t n) { size_ = n; }  // never longer
+    void append(std::string_view s)
+    {
+        std::memcpy(data_ + size_, s.data(), s.size());
+        size_ += s.size();
+    }
+    void append(std::size_t n, char c)
+    {
+        std::memset(data_ + size_, c, n);
+        size_ += n;
+    }
+    BufferOut& operator+=(std::string_view s)
+    {
+        append(s);
+        return *this;
+    }
+    BufferOut& operator+=(char c)
+    {
+        data_[size_++] = c;
+        return *this;
+    }
+    operator std::string_view() const { return {data_, size_}; }
+
+private:
+    char* data_;
+    std::size_t size_ = 0;
+};
+
 class Joiner;
 
 // The word-level evidence, answered from the file's words and the dictionary. Each piece is
@@ -200,10 +238,10 @@ public:
     {
     }
 
-    std::string run(const ProgressFn& progress)
+    // Into a std::string reserved for joinedCapacity(), or a BufferOut with that room.
+    template <typename Out>
+    void run(Out& out, const ProgressFn& progress)
     {
-        std::string out;
-        out.reserve(body_.size() + body_.size() / 16 + 16);
         const int total = progressTotal(o_);
         int counter = 0;
         const std::size_t size = body_.size();
@@ -252,7 +290,6 @@ public:
             finishParagraph(out, paragraphStart);
         if (progress)
             for (; counter < total; progress(++counter, total)) {}
-        return out;
     }
 
     std::pair<std::uint32_t, std::uint32_t> pairs(std::string_view left, std::string_view right)
@@ -466,7 +503,8 @@ private:
     }
 
     // Blanks as the rules leave them inside a line: runs halved (twice with mergeBlanks).
-    void appendLine(std::string& out, const Line& line, bool glued, bool first)
+    template <typename Out>
+    void appendLine(Out& out, const Line& line, bool glued, bool first)
     {
         std::string_view t = line.text;
         if (!first && !glued)
@@ -494,7 +532,8 @@ private:
     }
 
     // What goes between a line and the next one of its paragraph.
-    void joinTo(std::string& out, Join join) const
+    template <typename Out>
+    void joinTo(Out& out, Join join) const
     {
         // A word wrap's blanks become the one join blank; a cut keeps what it cut.
         const bool glue = join == Join::Glue;
@@ -507,7 +546,8 @@ private:
             out += ' ';
     }
 
-    void finishParagraph(std::string& out, std::size_t start)
+    template <typename Out>
+    void finishParagraph(Out& out, std::size_t start)
     {
         if (o_.removeTrailingBlanks && out.size() > start && out.back() == ' ')
             out.pop_back();
@@ -515,25 +555,27 @@ private:
             return;
         // As the rules do it: pairs of blanks go, or a blank after a middle dot. Up to the first
         // of them nothing moves; a paragraph whose lines made no two blanks in a row is done.
-        const std::size_t first = !o_.markJoins ? (doubledBlanks_ ? scan::findTwoSpaces(out, start) : std::string::npos)
-                                  : o_.middleDot.size() == 2 ? out.find(o_.middleDot + ' ', start)
+        // Read through a view, written in place behind it: the bytes never move.
+        const std::string_view v = out;
+        const std::size_t first = !o_.markJoins ? (doubledBlanks_ ? scan::findTwoSpaces(v, start) : std::string::npos)
+                                  : o_.middleDot.size() == 2 ? v.find(o_.middleDot + ' ', start)
                                                              : std::string::npos;
         if (first == std::string::npos)
             return;
         std::size_t w = first;
-        for (std::size_t r = first; r < out.size();) {
-            if (!o_.markJoins && out[r] == ' ' && r + 1 < out.size() && out[r + 1] == ' ') {
+        for (std::size_t r = first; r < v.size();) {
+            if (!o_.markJoins && v[r] == ' ' && r + 1 < v.size() && v[r + 1] == ' ') {
                 r += 2;
                 continue;
             }
-            if (o_.markJoins && out.compare(r, 2, o_.middleDot) == 0 && r + 2 < out.size()
-                && out[r + 2] == ' ') {
-                out[w++] = out[r];
-                out[w++] = out[r + 1];
+            if (o_.markJoins && v.compare(r, 2, o_.middleDot) == 0 && r + 2 < v.size()
+                && v[r + 2] == ' ') {
+                out[w++] = v[r];
+                out[w++] = v[r + 1];
                 r += 3;
                 continue;
             }
-            out[w++] = out[r++];
+            out[w++] = v[r++];
         }
         out.resize(w);
     }
@@ -608,24 +650,66 @@ std::pair<std::uint32_t, std::uint32_t> CutWords::pairs()
     return joiner_.pairs(left, right);
 }
 
-}  // namespace
+// The most the joining writes: each line's bytes or fewer, and in place of each CR LF a
+// paragraph's break, a blank or the middle dot.
+std::size_t joinedCapacity(std::string_view body, const Options& options)
+{
+    return body.size() + scan::countBreaks(body) * (std::max<std::size_t>(4, options.middleDot.size()) - 2);
+}
 
-Conversion convertSmart(std::string_view body, const Options& options, Encoding encoding,
-                        const Dictionary* dictionary, const ProgressFn& progress, Explanation* explain)
+// The wrap style, told to `explain` too.
+WrapStyle styleOf(std::string_view body, Encoding encoding, Explanation* explain)
 {
     const WrapStyle style = estimateWrapStyle(body, encoding, explain ? &explain->figures : nullptr);
     if (explain) {
         explain->encoding = encoding;
         explain->style = style;
     }
+    return style;
+}
+
+const std::function<void(const ExplainedBreak&)>* onBreak(Explanation* explain)
+{
+    return explain && explain->onBreak ? &explain->onBreak : nullptr;
+}
+
+}  // namespace
+
+Conversion convertSmart(std::string_view body, const Options& options, Encoding encoding,
+                        const Dictionary* dictionary, const ProgressFn& progress, Explanation* explain)
+{
+    const WrapStyle style = styleOf(body, encoding, explain);
     if (style.kind == WrapKind::None)
-        return convert(body, options, progress);
+        return convertKeepingVt(body, options, progress);
     Conversion c;
     c.refusal = check(body);
-    if (c.ok())
-        c.result = Joiner(body, options, encoding, style, dictionary, explain && explain->onBreak ? &explain->onBreak : nullptr)
-                       .run(progress);
+    if (c.ok()) {
+        // Room for the longest result up front: only the pages written are touched.
+        c.result.reserve(joinedCapacity(body, options));
+        Joiner(body, options, encoding, style, dictionary, onBreak(explain)).run(c.result, progress);
+    }
     return c;
+}
+
+std::size_t smartResultCapacity(std::string_view body, const Options& options)
+{
+    return std::max(resultCapacity(body, options), joinedCapacity(body, options));
+}
+
+Written convertSmartInto(std::string_view body, const Options& options, Encoding encoding,
+                         const Dictionary* dictionary, char* out, const ProgressFn& progress)
+{
+    const WrapStyle style = styleOf(body, encoding, nullptr);
+    if (style.kind == WrapKind::None)
+        return convertKeepingVtInto(body, options, out, progress);
+    Written w;
+    w.refusal = check(body);
+    if (w.ok()) {
+        BufferOut buffer(out);
+        Joiner(body, options, encoding, style, dictionary, nullptr).run(buffer, progress);
+        w.size = buffer.size();
+    }
+    return w;
 }
 
 }  // namespace quill

@@ -31,10 +31,18 @@ struct Explanation {
 };
 
 // The mode on a text without its byte-order mark, `options` already those of its encoding:
-// the rules' result where the file shows no clear wrap. convertText calls it.
+// the rules' result, a VT kept as it is, where the file shows no clear wrap. convertText calls it.
 Conversion convertSmart(std::string_view body, const Options& options, Encoding encoding,
                         const Dictionary* dictionary, const ProgressFn& progress = {},
                         Explanation* explain = nullptr);
+
+// The most bytes convertSmartInto can write for `body`.
+std::size_t smartResultCapacity(std::string_view body, const Options& options);
+
+// As convertSmart, into `out`, which has room for smartResultCapacity() bytes: untouched memory
+// past what is written stays so.
+Written convertSmartInto(std::string_view body, const Options& options, Encoding encoding,
+                         const Dictionary* dictionary, char* out, const ProgressFn& progress = {});
 
 // As convertText with the smart mode on, reporting the style and each break to `explain`.
 Conversion convertExplained(std::string_view source, const Options& options, const TextOptions& text,

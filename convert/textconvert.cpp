@@ -2,6 +2,8 @@
 
 #include "convert/smart.h"
 
+#include <cstring>
+
 namespace quill {
 namespace {
 
@@ -39,6 +41,31 @@ Conversion convertText(std::string_view source, const Options& options, const Te
                        const ProgressFn& progress)
 {
     return convertWith(source, options, text, progress, nullptr);
+}
+
+std::size_t textResultCapacity(std::string_view source, const Options& options, const TextOptions& text)
+{
+    const Options o = optionsFor(options, text, resolveEncoding(source, text.encoding));
+    return text.smart ? smartResultCapacity(source, o) : resultCapacity(source, o);
+}
+
+Written convertTextInto(std::string_view source, const Options& options, const TextOptions& text, char* out,
+                        const ProgressFn& progress)
+{
+    const Encoding encoding = resolveEncoding(source, text.encoding);
+    if (encoding == Encoding::Cp949 && !text.smart)
+        return convertInto(source, options, out, progress);
+
+    const std::size_t bom = encoding == Encoding::Utf8 && hasUtf8Bom(source) ? kUtf8Bom.size() : 0;
+    const std::string_view body = source.substr(bom);
+    const Options o = optionsFor(options, text, encoding);
+    Written w = text.smart ? convertSmartInto(body, o, encoding, text.dictionary, out + bom, progress)
+                           : convertInto(body, o, out + bom, progress);
+    if (w.ok() && bom > 0) {
+        std::memcpy(out, kUtf8Bom.data(), bom);
+        w.size += bom;
+    }
+    return w;
 }
 
 Conversion convertExplained(std::string_view source, const Options& options, const TextOptions& text,

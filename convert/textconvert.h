@@ -27,6 +27,14 @@ struct TextOptions {
 Conversion convertText(std::string_view source, const Options& options, const TextOptions& text,
                        const ProgressFn& progress = {});
 
+// The most bytes convertTextInto can write for `source`.
+std::size_t textResultCapacity(std::string_view source, const Options& options, const TextOptions& text);
+
+// As convertText, into `out`, which has room for textResultCapacity() bytes: a caller converts
+// straight into the buffer that keeps the result, and pages past its end are never touched.
+Written convertTextInto(std::string_view source, const Options& options, const TextOptions& text, char* out,
+                        const ProgressFn& progress = {});
+
 // The options convert needs for a text in `encoding` (Cp949 or Utf8).
 Options optionsFor(const Options& options, const TextOptions& text, Encoding encoding);
 

@@ -53,8 +53,9 @@ bool Reader::next(Line& line)
 
 std::vector<Line> split(std::string_view text, Encoding encoding)
 {
+    // As many as the breaks allow: a sample of short lines never grows the array by copies.
     std::vector<Line> out;
-    out.reserve(text.size() / 48 + 1);
+    out.reserve(scan::countBreaks(text) + 1);
     Reader reader(text, encoding);
     for (Line line; reader.next(line);)
         out.push_back(line);
@@ -378,10 +379,12 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
     WrapStyle style;
     const std::string_view bom = encoding == Encoding::Utf8 && hasUtf8Bom(source) ? kUtf8Bom : "";
     std::vector<lines::Line> all = lines::split(source.substr(bom.size(), 80 * kTuning.sampleLines), encoding);
-    std::vector<lines::Line> text;
+    // The text lines, pointed at: a sample of short lines holds hundreds of thousands.
+    std::vector<const lines::Line*> text;
+    text.reserve(all.size());
     for (const lines::Line& l : all)
         if (!l.blank())
-            text.push_back(l);
+            text.push_back(&l);
     f.textLines = text.size();
     if (text.size() < 6) {
         f.whyRules = "fewer than six text lines";
@@ -398,8 +401,8 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
     std::vector<std::size_t> columns;
     std::vector<lines::Lengths> measured;  // of each text line, in every unit
     measured.reserve(text.size());
-    for (const lines::Line& l : text)
-        measured.push_back(lines::lengths(l.text, encoding));
+    for (const lines::Line* l : text)
+        measured.push_back(lines::lengths(l->text, encoding));
     for (WidthUnit unit : units) {
         std::vector<std::size_t> lengths;
         lengths.reserve(text.size());
@@ -479,8 +482,8 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
             if (len <= style.width && len + kTuning.bandUnits >= style.width) {
                 ++inBand[style.width - len];
                 ++band;
-                trailing += text[i].trailBytes > 0;
-                fragments += startsWithWordEnd(text[i + 1], encoding, marks);
+                trailing += text[i]->trailBytes > 0;
+                fragments += startsWithWordEnd(*text[i + 1], encoding, marks);
             }
         }
         const bool keptBlanks = trailing * 100 >= band * kTuning.bandTrailingMinPercent
@@ -499,8 +502,9 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
     if (style.kind == WrapKind::Words) {
         // A blank kept at the wrap is no part of the width the words had to fit.
         std::vector<std::size_t> lengths;
-        for (const lines::Line& l : text)
-            lengths.push_back(lines::length(l.text.substr(0, l.text.size() - l.trailBytes), style.unit, encoding));
+        lengths.reserve(text.size());
+        for (const lines::Line* l : text)
+            lengths.push_back(lines::length(l->text.substr(0, l->text.size() - l->trailBytes), style.unit, encoding));
         style.width = estimate(lengths, cutEdge(style.unit)).width;
         if (style.width == 0) {
             f.whyRules = "no width left once the blanks kept at line ends are left out";
@@ -520,7 +524,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
     std::size_t leadAtCut = 0;   // a full line before one that starts with one ASCII blank
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         const std::size_t len = measured[i].in(style.unit);
-        const lines::Line& next = text[i + 1];
+        const lines::Line& next = *text[i + 1];
         if (len * 100 < w * kTuning.shortLinePercent) {
             ++afterShort;
             if (next.leadBlanks > 0) {
@@ -531,7 +535,7 @@ WrapStyle estimateWrapStyle(std::string_view source, Encoding encoding, WrapFigu
         } else if (isFullLine(len, w)) {
             ++full;
             // A cut falls on an ASCII blank; a full-width one at a line's start is an indent.
-            if (text[i].trailBytes > 0)
+            if (text[i]->trailBytes > 0)
                 ++trailAtCut;
             else if (next.leadBytes == 1 && next.text[0] == ' ')
                 ++leadAtCut;

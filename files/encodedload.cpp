@@ -5,6 +5,7 @@
 #include "platform/memory.h"
 #include "platform/usererror.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cstring>
@@ -138,7 +139,10 @@ QByteArray toUtf16(const QByteArray& utf8, Utf16 order)
 {
     QStringEncoder encoder(order == Utf16::BigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
                            QStringConverter::Flag::WriteBom);
-    return encoder.encode(QString::fromUtf8(utf8));
+    // The text's own U+FEFF, which came after the file's mark, is text: QString::fromUtf8 would
+    // take it for a mark and drop it.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return encoder.encode(decoder.decode(utf8));
 }
 
 }  // namespace files

@@ -28,14 +28,20 @@ Result convertTextResult(std::string_view source, const quill::Options& options,
 {
     if (!text.smart && quill::resolveEncoding(source, text.encoding) == quill::Encoding::Cp949)
         return convertResult(source, options, progress);
-    const quill::Conversion conversion = quill::convertText(source, options, text, progress);
+    // As convertResult: the engine writes into the array the result keeps.
     Result result;
-    result.refusal = conversion.refusal;
-    if (conversion.ok()) {
-        result.text.reserve(qsizetype(conversion.result.size()) + 2);
-        result.text.append(conversion.result.data(), qsizetype(conversion.result.size()));
-        result.text.append("\r\n");
+    QByteArray& out = result.text;
+    out = QByteArray(qsizetype(quill::textResultCapacity(source, options, text)) + 2, Qt::Uninitialized);
+    platform::preferLargePages(out.data(), std::size_t(out.size()));
+    const quill::Written run = quill::convertTextInto(source, options, text, out.data(), progress);
+    result.refusal = run.refusal;
+    if (!run.ok()) {
+        out.clear();
+        return result;
     }
+    out[qsizetype(run.size)] = '\r';
+    out[qsizetype(run.size) + 1] = '\n';
+    out.resize(qsizetype(run.size) + 2);
     return result;
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <random>
 #include <utility>
@@ -222,6 +224,57 @@ TEST(Differential, ShortTextsUnderRandomOptions)
         const std::string why = engineDifference(source, options);
         ASSERT_TRUE(why.empty()) << "seed " << seed << ": " << why;
     }
+}
+
+// A VT read as a character: the pass-by-pass engine's result on the text with each VT put as
+// a byte found nowhere else, that byte then turned back. Progress as the rules report it.
+std::string withVtAsCharacter(const std::string& source, const quill::Options& options, bool* possible)
+{
+    std::array<bool, 256> used{};
+    std::string all = source + options.middleDot + "\r\n\x0b 0123456789";
+    for (const quill::CharSet* set : {&options.lineEnd, &options.lineStart})
+        for (const std::string& c : *set)
+            all += c;
+    for (const unsigned char b : all)
+        used[b] = true;
+    const auto free = std::find(used.begin() + 1, used.end(), false);
+    *possible = free != used.end();
+    const char stand = static_cast<char>(free - used.begin());
+    const auto swap = [](std::string s, char from, char to) {
+        std::replace(s.begin(), s.end(), from, to);
+        return s;
+    };
+    quill::Options o = options;
+    for (quill::CharSet* set : {&o.lineEnd, &o.lineStart})
+        for (std::string& c : *set)
+            c = swap(c, '\x0b', stand);
+    const quill::Conversion c = quill::reference::convert(swap(source, '\x0b', stand), o);
+    return c.ok() ? swap(c.result, stand, '\x0b') : "refused";
+}
+
+TEST(Differential, VtKeptAsACharacterUnderRandomOptions)
+{
+    int compared = 0;
+    for (std::uint64_t seed = 1; seed <= 20000; ++seed) {
+        TextMaker maker(seed);
+        const quill::Options options = maker.options();
+        const std::string source = maker.text(static_cast<std::size_t>(maker.below(160)));
+        bool possible = false;
+        const std::string expected = withVtAsCharacter(source, options, &possible);
+        if (!possible)
+            continue;
+        ++compared;
+        const testsupport::Run kept = testsupport::run(quill::convertKeepingVt, source, options);
+        const testsupport::Run rules = testsupport::run(quill::convert, source, options);
+        ASSERT_EQ(testsupport::escaped(kept.conversion.ok() ? kept.conversion.result : "refused"),
+                  testsupport::escaped(expected))
+            << "seed " << seed;
+        ASSERT_EQ(kept.calls, rules.calls) << "seed " << seed;
+        if (source.find('\x0b') == std::string::npos) {
+            ASSERT_EQ(kept.conversion.result, rules.conversion.result) << "seed " << seed;
+        }
+    }
+    EXPECT_GT(compared, 19000);
 }
 
 TEST(Differential, NovelSizedTextsUnderRandomOptions)

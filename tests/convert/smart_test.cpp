@@ -118,6 +118,44 @@ TEST(SmartJoining, AFileWithoutAClearWidthKeepsTheRules)
     EXPECT_EQ(quill::estimateWrapStyle(text, Encoding::Cp949).kind, quill::WrapKind::None);
 }
 
+// A VT is neither a blank nor a line break: the mode keeps it, where the file shows a width
+// and where it falls back on the rules, which read it as a paragraph break.
+TEST(SmartJoining, KeepsAVerticalTab)
+{
+    const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
+    const std::string unwrapped = joinbench::recode(story(), "UTF-8", "CP949");
+    struct Case {
+        const char* label;
+        std::string text;
+        Encoding encoding;
+        std::string expected;  // empty: the text's bytes but blanks and breaks, compared
+    };
+    const Case cases[] = {
+        {"few lines", "one\x0btwo\r\nthree\r\nfour", Encoding::Cp949, "one\x0btwo three four"},
+        {"few lines, UTF-8", "\xEF\xBB\xBFone\x0b\x0btwo\r\nthree\r\n\x0b" "four", Encoding::Utf8,
+         "\xEF\xBB\xBFone\x0b\x0btwo three \x0b" "four"},
+        {"no clear width", "\x0b" + unwrapped.substr(0, 3000) + "\x0b\r\n\x0b" + unwrapped.substr(3000),
+         Encoding::Cp949, ""},
+        {"a cut width", "\x0b" + kDropped.substr(0, kDropped.find("닫았다")) + "\x0b" + kDropped.substr(kDropped.find("닫았다")) + "\x0b", Encoding::Utf8, ""},
+    };
+    const auto content = [](std::string_view text) {
+        std::string kept;
+        for (char c : text)
+            if (c != ' ' && c != '\r' && c != '\n')
+                kept += c;
+        return kept;
+    };
+    for (const Case& c : cases) {
+        const std::string rules = quill::convertText(c.text, {}, {.encoding = c.encoding}).result;
+        ASSERT_NE(content(rules), content(c.text)) << c.label << ": the rules read a VT as a break";
+        const std::string result = smart(c.text, &words, {}, c.encoding).result;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(result, c.expected) << c.label;
+        }
+        EXPECT_EQ(content(result), content(c.text)) << c.label;
+    }
+}
+
 // A person broke the lines of each paragraph where they liked, after a comma or every other
 // sentence, and set a blank line between paragraphs, as translators write Markdown: there is no width,
 // and blank lines alone part the paragraphs. Where the lines without a blank between end their
@@ -407,7 +445,7 @@ TEST(SmartJoining, KeepsEveryOtherByteOfRandomWrappedText)
     const quill::WordList words{"\xEA\xB0\x80\xEB\x82\x98", "\xB0\xA1\xB3\xAA"};
     const std::string pieces[] = {" ", "  ", "\xEA\xB0\x80", "\xEB\x82\x98", "\xB0\xA1", "\xB3\xAA",
                                   ".", "\"", "a", "\xFF", "\x80", "\xC2\xB7", "\xF0\xA0\xAE\xB7",
-                                  "\xF0\x9F\x98\x80", "\xF0\xA0"};
+                                  "\xF0\x9F\x98\x80", "\xF0\xA0", "\x0b"};
     std::mt19937 random(949);
     const auto content = [](std::string_view text) {
         std::string kept;
@@ -432,6 +470,47 @@ TEST(SmartJoining, KeepsEveryOtherByteOfRandomWrappedText)
             EXPECT_EQ(content(c.result), content(text)) << round;
             // As with the rules, pairs of blanks go: none is left, however the lines met.
             EXPECT_EQ(c.result.find("  "), std::string::npos) << round;
+        }
+    }
+}
+
+// Written into the caller's buffer of the promised room (exactly that room, so a sanitizer
+// build catches a write past it), the result is the returned one, in every path the text can
+// take: rules or the mode, each encoding, a file with no wrap, every line its own paragraph.
+TEST(SmartJoining, WritesIntoTheCallersBufferWhatItReturns)
+{
+    const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
+    std::string headings;
+    for (int n = 1; n <= 400; ++n)
+        headings += "\xC1\xA6" + std::to_string(n) + "\xC0\xE5\r\n";
+    std::string shortLines;
+    std::mt19937 random(949);
+    for (int n = 0; n < 400; ++n) {
+        for (int i = 0; i < 4; ++i) {
+            shortLines += char(0xB0 + random() % 25);
+            shortLines += char(0xA1 + random() % 94);
+        }
+        shortLines += n % 50 == 49 ? "\r\n\r\n" : "\r\n";
+    }
+    const std::string texts[] = {kDropped, "\xEF\xBB\xBF" + kDropped, story(), joinbench::recode(story(), "UTF-8", "CP949"),
+                                 headings, shortLines, "one\x0btwo\r\nthree", "", "\r\n\r\n"};
+    for (const std::string& text : texts) {
+        for (unsigned variant = 0; variant < 8; ++variant) {
+            quill::Options o;
+            o.markJoins = variant & 1;
+            o.doubleBreaks = !(variant & 2);
+            quill::TextOptions t;
+            t.encoding = Encoding::Auto;
+            t.smart = variant & 4;
+            t.dictionary = &words;
+            const quill::Conversion c = quill::convertText(text, o, t);
+            std::vector<char> room(quill::textResultCapacity(text, o, t));
+            const quill::Written w = quill::convertTextInto(text, o, t, room.data());
+            ASSERT_EQ(w.refusal, c.refusal) << variant;
+            if (!c.ok())
+                continue;
+            ASSERT_LE(w.size, room.size()) << variant;
+            EXPECT_EQ(std::string_view(room.data(), w.size), c.result) << variant << " " << text.substr(0, 40);
         }
     }
 }

@@ -103,6 +103,23 @@ TEST_F(EncodedLoad, Utf16WithAMarkIsReadAndWrittenBack)
     EXPECT_EQ(window.encoding, Encoding::Cp949);
 }
 
+// A U+FEFF after the mark, or more than one, is text: read into the UTF-8 and written back.
+TEST_F(EncodedLoad, Utf16KeepsAByteOrderMarkAfterItsOwn)
+{
+    for (const auto& [order, mark] : {std::pair{files::Utf16::LittleEndian, QByteArray("\xFF\xFE")},
+                                      std::pair{files::Utf16::BigEndian, QByteArray("\xFE\xFF")}}) {
+        for (int marks : {1, 2}) {
+            const QByteArray file = mark.repeated(1 + marks) + (order == files::Utf16::LittleEndian
+                                                                   ? QByteArray("a\0\r\0\n\0\xFF\xFE", 8)
+                                                                   : QByteArray("\0a\0\r\0\n\xFE\xFF", 8));
+            const files::EncodedText t = load(file);
+            EXPECT_EQ(t.utf16, order);
+            EXPECT_EQ(t.text, QByteArray("\xEF\xBB\xBF").repeated(marks) + "a\r\n\xEF\xBB\xBF") << marks;
+            EXPECT_EQ(files::toUtf16(t.text, order), file) << marks;
+        }
+    }
+}
+
 // Generated code page 949 novels, also with the invalid bytes real files carry, stay code
 // page 949 whole and in pieces; the same words in UTF-8 with as many faults are UTF-8.
 TEST_F(EncodedLoad, GeneratedNovelsKeepTheirEncoding)
