@@ -146,7 +146,9 @@ int runCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
 {
     const auto parsed = parseArgs(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        err << "quillmend-convert: " << usage->message << "\n\n" << usageText();
+        // The one line that says what is wrong stays in sight; the help is one command away.
+        err << "quillmend-convert: " << usage->message << "\n"
+            << "Try 'quillmend-convert --help' for more information.\n";
         return kUsage;
     }
     const Args& args = std::get<Args>(parsed);

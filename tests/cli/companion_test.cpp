@@ -187,8 +187,10 @@ TEST_F(Companion, UsageErrorWritesNothing)
         const Outcome r = run(arguments);
         EXPECT_EQ(r.status, cli::kUsage);
         EXPECT_EQ(r.out, "");
+        // The message and one line pointing to the help, which would scroll it away.
         EXPECT_EQ(r.err.rfind("quillmend-convert: ", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("Usage: quillmend-convert [OPTIONS] FILE..."), std::string::npos);
+        EXPECT_TRUE(r.err.ends_with("\nTry 'quillmend-convert --help' for more information.\n")) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
     }
     EXPECT_EQ(entries(), QStringList({"a.txt", "b.txt"}));
 }

@@ -54,7 +54,8 @@ TEST(Program, ExitStatuses)
     EXPECT_EQ(runProgram({QStringLiteral("missing.txt")}, dir.path()).status, 1);
     const Finished usage = runProgram({}, dir.path());
     EXPECT_EQ(usage.status, 2);
-    EXPECT_TRUE(usage.err.startsWith("quillmend-convert: no FILE given\n"));
+    EXPECT_EQ(usage.err, QByteArray("quillmend-convert: no FILE given\n"
+                                    "Try 'quillmend-convert --help' for more information.\n"));
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
