@@ -125,7 +125,7 @@ bool convertOne(const std::string& argument, Run& run)
             run.err << report << '\n';
             return true;
         }
-        const Name target(args.output ? *args.output : files::simpleSaveTargetBytes(file.bytes).toStdString());
+        const Name target = *outputOf(argument, args);
         if (target.text)
             files::writeFile(target.path, text);
         else

@@ -10,10 +10,8 @@
 #include "files/result.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
-#include "text/capacity.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -29,7 +27,8 @@ namespace {
 constexpr std::size_t kPatternLineBytes = 1024;
 
 struct Source {
-    QString path;
+    QByteArray bytes;  // the name as given, which the system opens
+    QString path;      // as messages show it
     std::string name;  // the file name, UTF-8
     files::EncodedText loaded;
     std::string_view text;  // without a UTF-8 byte-order mark
@@ -39,11 +38,10 @@ Source load(const std::string& argument, const Args& args, std::ostream& err)
 {
     Source s;
     const Name file(argument);
-    s.path = QFile::decodeName(file.bytes);
+    s.bytes = file.bytes;
+    s.path = file.path;
     s.name = platform::fileNameOf(s.path).toStdString();
-    // The book's name is made from the file's name as text, so a name that is no UTF-8 is
-    // still taken as text here, as it always was.
-    s.loaded = file.text ? readSource(file, args.encoding) : files::loadTextAs(s.path, text::kCapacity, args.encoding);
+    s.loaded = readSource(file, args.encoding);
     tellLoad(s.name, s.loaded, err);
     s.text = std::string_view(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
     if (s.loaded.encoding == quill::Encoding::Utf8 && quill::hasUtf8Bom(s.text))
@@ -236,7 +234,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
             std::rethrow_exception(identifierFailure);
         book.title = args.title.value_or(bookName(s.path).toStdString());
         book.author = args.author.value_or(std::string());
-        book.modified = QFileInfo(s.path).lastModified().toSecsSinceEpoch();
+        book.modified = lastModified(Name(s.bytes.toStdString())).toSecsSinceEpoch();
 
         // The text before the first heading, then each chapter; only the chapters' compressed
         // files are held, and the paragraphs of as many chapters as there are cores.
@@ -265,16 +263,17 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
             out.write(bytes.data(), std::streamsize(bytes.size()));
             out.flush();
             if (!out) {
-                err << "Cannot write the e-book of \"" << argument << "\" to standard output.\n";
+                err << "Cannot write the e-book of \"" << s.path.toStdString() << "\" to standard output.\n";
                 return false;
             }
             return true;
         }
-        const QString target = args.output ? QFile::decodeName(QByteArray::fromStdString(*args.output))
-                                           : platform::folderOf(s.path) + QStringLiteral("[S]")
-                                                 + bookName(s.path) + QStringLiteral(".epub");
-        files::writeFile(target, data);
-        out << platform::fileNameOf(target).toStdString() << ": " << map.chapters.size() << " chapters\n";
+        const Name target = *outputOf(argument, args);
+        if (target.text)
+            files::writeFile(target.path, data);
+        else
+            files::writeFileBytes(target.bytes, data);
+        out << platform::fileNameOf(target.path).toStdString() << ": " << map.chapters.size() << " chapters\n";
         return true;
     } catch (...) {
         reportError(name, err);

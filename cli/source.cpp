@@ -4,6 +4,11 @@
 #include "text/capacity.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace cli {
 namespace {
@@ -21,6 +26,37 @@ Name::Name(const std::string& argument)
     : bytes(QByteArray::fromStdString(argument)), text(files::isTextPath(bytes)),
       path(text ? QFile::decodeName(bytes) : files::shownPath(bytes))
 {
+}
+
+std::optional<Name> outputOf(const std::string& argument, const Args& args)
+{
+    if (args.output == "-" || args.listChapters || args.explain != Explain::Off)
+        return std::nullopt;
+    if (args.output)
+        return Name(*args.output);
+    QByteArray target = files::simpleSaveTargetBytes(QByteArray::fromStdString(argument));
+    if (args.epub) {
+        // The stem is cut at the name's last dot, never at a dot in a folder; neither '.' nor
+        // '/' is ever the second byte of a code page 949 character.
+        const qsizetype nameStart = target.lastIndexOf('/') + 1 + qsizetype(std::char_traits<char>::length("[S]"));
+        if (const qsizetype dot = target.lastIndexOf('.'); dot > nameStart)
+            target.truncate(dot);
+        target += ".epub";
+    }
+    return Name(target.toStdString());
+}
+
+QDateTime lastModified(const Name& file)
+{
+#ifndef _WIN32
+    if (!file.text) {
+        struct stat info;
+        if (::stat(file.bytes.constData(), &info) != 0)
+            return {};
+        return QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec);
+    }
+#endif
+    return QFileInfo(file.path).lastModified();
 }
 
 files::EncodedText readSource(const Name& file, quill::Encoding requested)

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -300,6 +302,53 @@ TEST_F(Ebook, BadInputWritesNothing)
     EXPECT_EQ(entries(), (QStringList{"[S]headings.epub", "empty.txt", "folder.epub", "headings.txt", "ok.txt"}));
     EXPECT_EQ(bytesOf(path("[S]headings.epub")), "an earlier book");
     EXPECT_TRUE(QDir(path("folder.epub")).isEmpty());
+}
+
+// Names in code page 949 bytes, as archives made on Windows hold them: every command opens
+// exactly those bytes; the book is named from them and titled with the name as it reads.
+TEST_F(Ebook, NamesInCodePage949BytesServeEveryCommand)
+{
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/";
+    const std::string novel = "\xBC\xD2\xBC\xB3";  // 소설 in code page 949
+    const auto writeNamed = [](const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    };
+    const auto readNamed = [](const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    writeNamed(folder + novel + ".txt", "\xC1\xA6" "1\xC8\xAD\r\n\r\n\xB0\xA1.\r\n\r\n\xC1\xA6" "2\xC8\xAD\r\n\r\n\xB3\xAA.\r\n");
+
+    const Outcome chapters = run({"--chapters", folder + novel + ".txt"});
+    EXPECT_EQ(chapters.status, 0) << chapters.err;
+    EXPECT_EQ(chapters.out, "1\t제1화\n5\t제2화\n");
+
+    const Outcome book = run({"--epub", folder + novel + ".txt"});
+    EXPECT_EQ(book.status, 0) << book.err;
+    EXPECT_EQ(book.out, "[S]소설.epub: 2 chapters\n");
+    const std::vector<testsupport::ZipEntry> zip = testsupport::readZip(readNamed(folder + "[S]" + novel + ".epub"));
+    std::string opf;
+    for (const auto& e : zip)
+        if (e.name == "OEBPS/content.opf")
+            opf = e.data;
+    EXPECT_NE(opf.find("<dc:title>소설</dc:title>"), std::string::npos) << opf;
+    EXPECT_EQ(testsupport::chaptersOf(zip).size(), 2u);
+
+    // Forced to code page 949, so the explanation has breaks to tell.
+    const Outcome explained = run({"--explain=tsv", "--encoding=cp949", folder + novel + ".txt"});
+    EXPECT_EQ(explained.status, 0) << explained.err;
+    EXPECT_FALSE(explained.out.empty());
+
+    // The errors name the file as it reads.
+    const Outcome missing = run({"--epub", folder + "\xBE\xF8\xC0\xBD.txt"});  // 없음
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "Cannot open file \"" + folder + "없음.txt\". No such file or directory.\n");
+
+    // QTemporaryDir cannot list names that are no UTF-8.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove_all(entry.path());
 }
 
 TEST(EbookArgs, OptionsAndTheirMistakes)
