@@ -15,6 +15,9 @@
 #include "platform/usererror.h"
 #include "resources/version.h"
 
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <string_view>
 
 namespace cli {
@@ -140,6 +143,37 @@ bool convertOne(const std::string& argument, Run& run)
     return false;
 }
 
+// The files this run has written, so that a later input whose result is the same file is
+// refused instead of replacing it: "a.txt" and "./a.txt", or "stem.txt" and "stem.md" as books.
+class WrittenFiles {
+public:
+    // The input whose result is already the target, if any (as messages show it).
+    const QString* writerOf(const Name& target) const
+    {
+        const auto found = written_.find(key(target));
+        return found == written_.end() ? nullptr : &found->second;
+    }
+    void add(const Name& target, const QString& input) { written_.emplace(key(target), input); }
+
+private:
+    // The folder resolved as far as it exists, links included; the name itself as given, since
+    // a write replaces a link rather than following it.
+    static std::filesystem::path key(const Name& target)
+    {
+#ifdef _WIN32
+        const std::filesystem::path path(target.path.toStdWString());
+#else
+        const std::filesystem::path path(target.bytes.toStdString());
+#endif
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
+        const std::filesystem::path folder = std::filesystem::weakly_canonical(absolute.parent_path(), error);
+        return error ? absolute : folder / absolute.filename();
+    }
+
+    std::map<std::filesystem::path, QString> written_;
+};
+
 }  // namespace
 
 int runCompanion(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
@@ -164,8 +198,16 @@ int runCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     }
 
     Run run{args, out, err};
+    WrittenFiles written;
     bool allWritten = true;
     for (const std::string& file : args.files) {
+        const std::optional<Name> target = outputOf(file, args);
+        if (const QString* first = target ? written.writerOf(*target) : nullptr) {
+            err << '"' << utf8(Name(file).path) << "\" is not converted: its result \"" << utf8(target->path)
+                << "\" was written for \"" << utf8(*first) << "\" in this run.\n";
+            allWritten = false;
+            continue;
+        }
         bool done = false;
         if (args.listChapters) {
             done = listChapters(file, args, out, err);
@@ -176,6 +218,8 @@ int runCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
         } else {
             done = convertOne(file, run);
         }
+        if (done && target)
+            written.add(*target, Name(file).path);
         allWritten = done && allWritten;
     }
     out.flush();

@@ -195,6 +195,59 @@ TEST_F(Companion, UsageErrorWritesNothing)
     EXPECT_EQ(entries(), QStringList({"a.txt", "b.txt"}));
 }
 
+// Two inputs whose results are one file: the second is refused, naming both, and the first's
+// result stays; inputs after it go on.
+TEST_F(Companion, SecondInputWithTheSameResultIsRefused)
+{
+    const QByteArray other = "Other text.\r\nOn three\r\nlines.\r\n";
+    writeBytes(path("a.txt"), kWorkedExample);
+    writeBytes(path("a.md"), other);
+    writeBytes(path("b.txt"), other);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("d"));
+    writeBytes(path("d/c.txt"), kWorkedExample);
+    ASSERT_TRUE(QFile::link(path("d"), path("link")));
+    ASSERT_TRUE(QFile::link(path("b.txt"), path("d/a.txt")));
+
+    struct Row {
+        Strings arguments;
+        QString second;  // as given
+        QString first;
+        QString target;
+        QByteArray kept;  // what the target holds after the run
+    };
+    const Row rows[] = {
+        {{str(path("a.txt")), str(path("a.txt"))}, path("a.txt"), path("a.txt"), path("[S]a.txt"), kWorkedExampleSaved},
+        {{str(path("a.txt")), str(dir.path() + "/./a.txt")}, dir.path() + "/./a.txt", path("a.txt"), dir.path() + "/./[S]a.txt",
+         kWorkedExampleSaved},
+        {{str(path("d/c.txt")), str(path("link/c.txt"))}, path("link/c.txt"), path("d/c.txt"), path("link/[S]c.txt"),
+         kWorkedExampleSaved},
+        {{str(path("d/c.txt")), str(dir.path() + "/link/../d/c.txt")}, dir.path() + "/link/../d/c.txt", path("d/c.txt"),
+         dir.path() + "/link/../d/[S]c.txt", kWorkedExampleSaved},
+        {{"--epub", str(path("a.txt")), str(path("a.md"))}, path("a.md"), path("a.txt"), path("[S]a.epub"), {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const Outcome r = run(row.arguments);
+        EXPECT_EQ(r.status, cli::kSomeFailed);
+        EXPECT_EQ(r.err, "\"" + str(row.second) + "\" is not converted: its result \"" + str(row.target)
+                             + "\" was written for \"" + str(row.first) + "\" in this run.\n");
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        if (!row.kept.isEmpty()) {
+            EXPECT_EQ(readBytes(row.target), row.kept);
+        }
+    }
+    // The book is the first file's.
+    const QByteArray book = readBytes(path("[S]a.epub"));
+    const Outcome again = run({"--epub", "-o", "-", str(path("a.txt"))});
+    EXPECT_EQ(book.toStdString(), again.out);
+
+    // Different files in one folder, and the text next to a book of the same stem, all go.
+    const Outcome distinct = run({str(path("a.txt")), str(path("b.txt")), str(path("d/a.txt"))});
+    EXPECT_EQ(distinct.status, cli::kAllWritten) << distinct.err;
+    const Outcome mixed = run({"--epub", str(path("a.txt")), str(path("d/a.txt"))});
+    EXPECT_EQ(mixed.status, cli::kAllWritten) << mixed.err;
+}
+
 TEST(CompanionInfo, VersionAndHelp)
 {
     const Outcome version = run({"--version"});
