@@ -115,8 +115,10 @@ bool convertOne(const std::string& argument, Run& run)
         // A file read from UTF-16 is written back in it.
         const QByteArray text =
             loaded.utf16 == files::Utf16::None ? result.text : files::toUtf16(result.text, loaded.utf16);
-        const std::string report =
-            quill::sizeReport(name, std::size_t(source.size()), std::size_t(result.text.size()));
+        // Sizes in the file's own encoding: what it holds and what is written.
+        const std::size_t sourceSize = std::size_t(
+            loaded.utf16 == files::Utf16::None ? source.size() : files::toUtf16(source, loaded.utf16).size());
+        const std::string report = quill::sizeReport(name, sourceSize, std::size_t(text.size()));
 
         if (args.output == "-") {
             run.out.write(text.constData(), std::streamsize(text.size()));

@@ -174,6 +174,10 @@ TEST_F(Encodings, Utf16ConvertsAndIsWrittenBackInUtf16)
         EXPECT_EQ(r.status, cli::kAllWritten) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(readBytes(dir.filePath("[S]u16.txt")), encode(QByteArray::fromStdString(utf8.out)));
+        // The sizes are those of the UTF-16 file and of the UTF-16 result, not of their UTF-8.
+        EXPECT_EQ(r.out, quill::sizeReport("u16.txt", std::size_t(encode(kThreeLines).size()),
+                                           std::size_t(readBytes(dir.filePath("[S]u16.txt")).size()))
+                             + "\n");
     }
 }
 
