@@ -206,8 +206,15 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         const Source s = load(argument, args, err);
         name = s.name;
         const std::string_view whole(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
-        if (const quill::Refusal refusal = quill::check(whole); refusal != quill::Refusal::None) {
+        if (const quill::Refusal refusal = quill::check(whole); refusal == quill::Refusal::Empty) {
             err << s.name << ": " << quill::refusalText(refusal) << '\n';
+            return false;
+        } else if (refusal == quill::Refusal::TooFewLines) {
+            // The window's text asks to check the code page, but the lines were read: there are
+            // too few of them for the conversion.
+            const std::size_t lines = quill::sourceLineCount(whole);
+            err << s.name << ": only " << lines << (lines == 1 ? " line" : " lines")
+                << "; an e-book is made of three lines or more\n";
             return false;
         }
         quill::TextOptions options;

@@ -276,6 +276,8 @@ TEST_F(Ebook, BadInputWritesNothing)
 {
     writeBytes(path("headings.txt"), "1화\r\n\r\n2화\r\n\r\n3화\r\n");
     writeBytes(path("empty.txt"), "");
+    writeBytes(path("one.txt"), "\xB0\xA1\xB3\xAA\xB4\xD9.");  // 가나다. in code page 949, one line
+    writeBytes(path("two.txt"), "1화\n가.\n");
     writeBytes(path("ok.txt"), "1화\r\n\r\n가.\r\n");
     writeBytes(path("[S]headings.epub"), "an earlier book");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.epub"));
@@ -288,6 +290,9 @@ TEST_F(Ebook, BadInputWritesNothing)
     const Row rows[] = {
         {{"--epub", arg("headings.txt")}, 1, "headings.txt: no paragraphs to put in an e-book"},
         {{"--epub", arg("empty.txt")}, 1, "empty.txt: 변환할 내용이 없습니다."},
+        // What is wrong, not a hint at the code page: the text was read, and is one line.
+        {{"--epub", arg("one.txt")}, 1, "one.txt: only 1 line; an e-book is made of three lines or more\n"},
+        {{"--epub", arg("two.txt")}, 1, "two.txt: only 2 lines; an e-book is made of three lines or more\n"},
         {{"--epub", "-o", arg("missing/book.epub"), arg("ok.txt")}, 1, "Cannot create file"},
         {{"--epub", "-o", arg("folder.epub"), arg("ok.txt")}, 1, "folder.epub"},
         {{"--epub", "--chapter-pattern", "([", arg("ok.txt")}, 2, "--chapter-pattern does not compile"},
@@ -299,7 +304,8 @@ TEST_F(Ebook, BadInputWritesNothing)
         EXPECT_NE(o.err.find(row.message), std::string::npos) << o.err;
         EXPECT_EQ(o.out, "");
     }
-    EXPECT_EQ(entries(), (QStringList{"[S]headings.epub", "empty.txt", "folder.epub", "headings.txt", "ok.txt"}));
+    EXPECT_EQ(entries(), (QStringList{"[S]headings.epub", "empty.txt", "folder.epub", "headings.txt", "ok.txt",
+                                      "one.txt", "two.txt"}));
     EXPECT_EQ(bytesOf(path("[S]headings.epub")), "an earlier book");
     EXPECT_TRUE(QDir(path("folder.epub")).isEmpty());
 }
