@@ -2,6 +2,7 @@
 
 #include "cli/args.h"
 #include "cli/ebook.h"
+#include "cli/messages.h"
 #include "cli/source.h"
 #include "convert/convert.h"
 #include "convert/explain.h"
@@ -23,11 +24,6 @@
 namespace cli {
 namespace {
 
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
 // What one run keeps from file to file.
 struct Run {
     const Args& args;
@@ -42,11 +38,13 @@ const quill::HunspellDictionary* dictionary(Run& run)
     const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
     if (!korean && !run.dictionaryTold) {
         run.dictionaryTold = true;
-        run.err << (quill::HunspellDictionary::supported()
-                        ? "quillmend-convert: the Korean dictionary (ko_KR or ko, Debian package "
-                          "hunspell-ko) is not installed"
-                        : "quillmend-convert: this build has no Korean dictionary")
-                << "; --smart judges words cut at a line end by the file's own words only\n";
+        run.err << utf8(quill::HunspellDictionary::supported()
+                            ? translate("cli", "quillmend-convert: the Korean dictionary (ko_KR or ko, Debian package "
+                                               "hunspell-ko) is not installed; --smart judges words cut at a line "
+                                               "end by the file's own words only")
+                            : translate("cli", "quillmend-convert: this build has no Korean dictionary; --smart "
+                                               "judges words cut at a line end by the file's own words only"))
+                << '\n';
     }
     return korean;
 }
@@ -57,9 +55,11 @@ void tellUnreadableDictionary(Run& run, const quill::HunspellDictionary* korean)
     if (!korean || run.dictionaryTold || korean->state() != quill::HunspellDictionary::State::Unreadable)
         return;
     run.dictionaryTold = true;
-    run.err << "quillmend-convert: the Korean dictionary " << korean->affPath()
-            << " and its .dic cannot be read as a dictionary; --smart judges words cut at a line "
-               "end by the file's own words only\n";
+    run.err << utf8(translate("cli", "quillmend-convert: the Korean dictionary %1 and its .dic cannot be read as a "
+                                     "dictionary; --smart judges words cut at a line end by the file's own words "
+                                     "only")
+                        .arg(fromUtf8(korean->affPath())))
+            << '\n';
 }
 
 // --explain: the mode's reasons for each break of one file, on standard output.
@@ -80,7 +80,7 @@ bool explainOne(const std::string& name, std::string_view source, quill::TextOpt
         },
         [&run](std::string_view text) { run.out << text; });
     if (!c.ok()) {
-        run.err << name << ": " << quill::refusalText(c.refusal) << '\n';
+        run.err << name << ": " << utf8(refusalMessage(c.refusal)) << '\n';
         return false;
     }
     return true;
@@ -109,7 +109,7 @@ bool convertOne(const std::string& argument, Run& run)
         const files::Result result = files::convertTextResult(bytes, args.options, options);
         tellUnreadableDictionary(run, korean);
         if (!result.ok()) {
-            run.err << name << ": " << quill::refusalText(result.refusal) << '\n';
+            run.err << name << ": " << utf8(refusalMessage(result.refusal)) << '\n';
             return false;
         }
         // A file read from UTF-16 is written back in it.
@@ -118,13 +118,14 @@ bool convertOne(const std::string& argument, Run& run)
         // Sizes in the file's own encoding: what it holds and what is written.
         const std::size_t sourceSize = std::size_t(
             loaded.utf16 == files::Utf16::None ? source.size() : files::toUtf16(source, loaded.utf16).size());
-        const std::string report = quill::sizeReport(name, sourceSize, std::size_t(text.size()));
+        const std::string report = utf8(sizeReport(name, sourceSize, std::size_t(text.size())));
 
         if (args.output == "-") {
             run.out.write(text.constData(), std::streamsize(text.size()));
             run.out.flush();
             if (!run.out) {
-                run.err << "Cannot write the result of \"" << utf8(path) << "\" to standard output.\n";
+                run.err << utf8(translate("cli", "Cannot write the result of \"%1\" to standard output.").arg(path))
+                        << '\n';
                 return false;
             }
             run.err << report << '\n';
@@ -138,9 +139,9 @@ bool convertOne(const std::string& argument, Run& run)
         run.out << report << '\n';
         return true;
     } catch (const platform::UserError& e) {
-        run.err << utf8(platform::boxText(e.text())) << '\n';
+        run.err << utf8(errorMessage(e)) << '\n';
     } catch (...) {
-        run.err << name << ": " << utf8(platform::boxText(platform::currentErrorText())) << '\n';
+        run.err << name << ": " << utf8(currentErrorMessage()) << '\n';
     }
     return false;
 }
@@ -183,8 +184,8 @@ int runCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     const auto parsed = parseArgs(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         // The one line that says what is wrong stays in sight; the help is one command away.
-        err << "quillmend-convert: " << usage->message << "\n"
-            << "Try 'quillmend-convert --help' for more information.\n";
+        err << "quillmend-convert: " << usage->message << '\n'
+            << utf8(translate("cli", "Try 'quillmend-convert --help' for more information.")) << '\n';
         return kUsage;
     }
     const Args& args = std::get<Args>(parsed);
@@ -205,8 +206,10 @@ int runCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     for (const std::string& file : args.files) {
         const std::optional<Name> target = outputOf(file, args);
         if (const QString* first = target ? written.writerOf(*target) : nullptr) {
-            err << '"' << utf8(Name(file).path) << "\" is not converted: its result \"" << utf8(target->path)
-                << "\" was written for \"" << utf8(*first) << "\" in this run.\n";
+            err << utf8(translate("cli", "\"%1\" is not converted: its result \"%2\" was written for \"%3\" in "
+                                         "this run.")
+                            .arg(Name(file).path, target->path, *first))
+                << '\n';
             allWritten = false;
             continue;
         }

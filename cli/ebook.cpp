@@ -1,5 +1,6 @@
 #include "cli/ebook.h"
 
+#include "cli/messages.h"
 #include "cli/source.h"
 #include "cli/utf8text.h"
 #include "convert/chapters.h"
@@ -80,11 +81,11 @@ void reportError(const std::string& name, std::ostream& err)
     try {
         throw;
     } catch (const platform::UserError& e) {
-        err << platform::boxText(e.text()).toStdString() << '\n';
+        err << utf8(errorMessage(e)) << '\n';
     } catch (const epub::Error& e) {
-        err << name << ": cannot make the e-book: " << e.what() << '\n';
+        err << utf8(translate("cli", "%1: cannot make the e-book: %2").arg(fromUtf8(name), fromUtf8(e.what()))) << '\n';
     } catch (...) {
-        err << name << ": " << platform::boxText(platform::currentErrorText()).toStdString() << '\n';
+        err << name << ": " << utf8(currentErrorMessage()) << '\n';
     }
 }
 
@@ -190,7 +191,7 @@ bool listChapters(const std::string& argument, const Args& args, std::ostream& o
         for (const quill::ChapterStart& c : map.chapters)
             out << prefix << c.line + 1 << '\t' << toUtf8(c.heading, s.loaded.encoding) << '\n';
         if (map.chapters.empty())
-            err << s.name << ": no chapter headings found\n";
+            err << utf8(translate("cli", "%1: no chapter headings found").arg(fromUtf8(s.name))) << '\n';
         return true;
     } catch (...) {
         reportError(name, err);
@@ -207,14 +208,16 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         name = s.name;
         const std::string_view whole(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
         if (const quill::Refusal refusal = quill::check(whole); refusal == quill::Refusal::Empty) {
-            err << s.name << ": " << quill::refusalText(refusal) << '\n';
+            err << s.name << ": " << utf8(refusalMessage(refusal)) << '\n';
             return false;
         } else if (refusal == quill::Refusal::TooFewLines) {
             // The window's text asks to check the code page, but the lines were read: there are
             // too few of them for the conversion.
             const std::size_t lines = quill::sourceLineCount(whole);
-            err << s.name << ": only " << lines << (lines == 1 ? " line" : " lines")
-                << "; an e-book is made of three lines or more\n";
+            err << utf8(translate("cli", "%1: only %n line(s); an e-book is made of three lines or more", nullptr,
+                                  int(lines))
+                            .arg(fromUtf8(s.name)))
+                << '\n';
             return false;
         }
         quill::TextOptions options;
@@ -256,7 +259,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         }
         prepareChapters(jobs, book, s, args, options);
         if (std::none_of(jobs.begin(), jobs.end(), [](const ChapterJob& job) { return job.hasParagraphs; })) {
-            err << s.name << ": no paragraphs to put in an e-book\n";
+            err << utf8(translate("cli", "%1: no paragraphs to put in an e-book").arg(fromUtf8(s.name))) << '\n';
             return false;
         }
         epub::Writer writer(std::move(book));
@@ -270,7 +273,8 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
             out.write(bytes.data(), std::streamsize(bytes.size()));
             out.flush();
             if (!out) {
-                err << "Cannot write the e-book of \"" << s.path.toStdString() << "\" to standard output.\n";
+                err << utf8(translate("cli", "Cannot write the e-book of \"%1\" to standard output.").arg(s.path))
+                    << '\n';
                 return false;
             }
             return true;
@@ -280,7 +284,9 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
             files::writeFile(target.path, data);
         else
             files::writeFileBytes(target.bytes, data);
-        out << platform::fileNameOf(target.path).toStdString() << ": " << map.chapters.size() << " chapters\n";
+        out << utf8(translate("cli", "%1: %n chapter(s)", nullptr, int(map.chapters.size()))
+                        .arg(platform::fileNameOf(target.path)))
+            << '\n';
         return true;
     } catch (...) {
         reportError(name, err);

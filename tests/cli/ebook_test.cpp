@@ -289,7 +289,7 @@ TEST_F(Ebook, BadInputWritesNothing)
     };
     const Row rows[] = {
         {{"--epub", arg("headings.txt")}, 1, "headings.txt: no paragraphs to put in an e-book"},
-        {{"--epub", arg("empty.txt")}, 1, "empty.txt: 변환할 내용이 없습니다."},
+        {{"--epub", arg("empty.txt")}, 1, "empty.txt: There is nothing to convert."},
         // What is wrong, not a hint at the code page: the text was read, and is one line.
         {{"--epub", arg("one.txt")}, 1, "one.txt: only 1 line; an e-book is made of three lines or more\n"},
         {{"--epub", arg("two.txt")}, 1, "two.txt: only 2 lines; an e-book is made of three lines or more\n"},
