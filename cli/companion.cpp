@@ -2,6 +2,7 @@
 
 #include "cli/args.h"
 #include "cli/ebook.h"
+#include "cli/messages.h"
 #include "cli/source.h"
 #include "convert/convert.h"
 #include "convert/explain.h"
@@ -15,15 +16,13 @@
 #include "platform/usererror.h"
 #include "resources/version.h"
 
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <string_view>
 
 namespace cli {
 namespace {
-
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
 
 // What one run keeps from file to file.
 struct Run {
@@ -39,11 +38,13 @@ const quill::HunspellDictionary* dictionary(Run& run)
     const quill::HunspellDictionary* korean = quill::HunspellDictionary::korean();
     if (!korean && !run.dictionaryTold) {
         run.dictionaryTold = true;
-        run.err << (quill::HunspellDictionary::supported()
-                        ? "quillmend-convert: the Korean dictionary (ko_KR or ko, Debian package "
-                          "hunspell-ko) is not installed"
-                        : "quillmend-convert: this build has no Korean dictionary")
-                << "; --smart judges words cut at a line end by the file's own words only\n";
+        run.err << utf8(quill::HunspellDictionary::supported()
+                            ? translate("cli", "quillmend-convert: the Korean dictionary (ko_KR or ko, Debian package "
+                                               "hunspell-ko) is not installed; --smart judges words cut at a line "
+                                               "end by the file's own words only")
+                            : translate("cli", "quillmend-convert: this build has no Korean dictionary; --smart "
+                                               "judges words cut at a line end by the file's own words only"))
+                << '\n';
     }
     return korean;
 }
@@ -54,9 +55,11 @@ void tellUnreadableDictionary(Run& run, const quill::HunspellDictionary* korean)
     if (!korean || run.dictionaryTold || korean->state() != quill::HunspellDictionary::State::Unreadable)
         return;
     run.dictionaryTold = true;
-    run.err << "quillmend-convert: the Korean dictionary " << korean->affPath()
-            << " and its .dic cannot be read as a dictionary; --smart judges words cut at a line "
-               "end by the file's own words only\n";
+    run.err << utf8(translate("cli", "quillmend-convert: the Korean dictionary %1 and its .dic cannot be read as a "
+                                     "dictionary; --smart judges words cut at a line end by the file's own words "
+                                     "only")
+                        .arg(fromUtf8(korean->affPath())))
+            << '\n';
 }
 
 // --explain: the mode's reasons for each break of one file, on standard output.
@@ -77,7 +80,7 @@ bool explainOne(const std::string& name, std::string_view source, quill::TextOpt
         },
         [&run](std::string_view text) { run.out << text; });
     if (!c.ok()) {
-        run.err << name << ": " << quill::refusalText(c.refusal) << '\n';
+        run.err << name << ": " << utf8(refusalMessage(c.refusal)) << '\n';
         return false;
     }
     return true;
@@ -106,26 +109,29 @@ bool convertOne(const std::string& argument, Run& run)
         const files::Result result = files::convertTextResult(bytes, args.options, options);
         tellUnreadableDictionary(run, korean);
         if (!result.ok()) {
-            run.err << name << ": " << quill::refusalText(result.refusal) << '\n';
+            run.err << name << ": " << utf8(refusalMessage(result.refusal)) << '\n';
             return false;
         }
         // A file read from UTF-16 is written back in it.
         const QByteArray text =
             loaded.utf16 == files::Utf16::None ? result.text : files::toUtf16(result.text, loaded.utf16);
-        const std::string report =
-            quill::sizeReport(name, std::size_t(source.size()), std::size_t(result.text.size()));
+        // Sizes in the file's own encoding: what it holds and what is written.
+        const std::size_t sourceSize = std::size_t(
+            loaded.utf16 == files::Utf16::None ? source.size() : files::toUtf16(source, loaded.utf16).size());
+        const std::string report = utf8(sizeReport(name, sourceSize, std::size_t(text.size())));
 
         if (args.output == "-") {
             run.out.write(text.constData(), std::streamsize(text.size()));
             run.out.flush();
             if (!run.out) {
-                run.err << "Cannot write the result of \"" << utf8(path) << "\" to standard output.\n";
+                run.err << utf8(translate("cli", "Cannot write the result of \"%1\" to standard output.").arg(path))
+                        << '\n';
                 return false;
             }
             run.err << report << '\n';
             return true;
         }
-        const Name target(args.output ? *args.output : files::simpleSaveTargetBytes(file.bytes).toStdString());
+        const Name target = *outputOf(argument, args);
         if (target.text)
             files::writeFile(target.path, text);
         else
@@ -133,12 +139,43 @@ bool convertOne(const std::string& argument, Run& run)
         run.out << report << '\n';
         return true;
     } catch (const platform::UserError& e) {
-        run.err << utf8(platform::boxText(e.text())) << '\n';
+        run.err << utf8(errorMessage(e)) << '\n';
     } catch (...) {
-        run.err << name << ": " << utf8(platform::boxText(platform::currentErrorText())) << '\n';
+        run.err << name << ": " << utf8(currentErrorMessage()) << '\n';
     }
     return false;
 }
+
+// The files this run has written, so that a later input whose result is the same file is
+// refused instead of replacing it: "a.txt" and "./a.txt", or "stem.txt" and "stem.md" as books.
+class WrittenFiles {
+public:
+    // The input whose result is already the target, if any (as messages show it).
+    const QString* writerOf(const Name& target) const
+    {
+        const auto found = written_.find(key(target));
+        return found == written_.end() ? nullptr : &found->second;
+    }
+    void add(const Name& target, const QString& input) { written_.emplace(key(target), input); }
+
+private:
+    // The folder resolved as far as it exists, links included; the name itself as given, since
+    // a write replaces a link rather than following it.
+    static std::filesystem::path key(const Name& target)
+    {
+#ifdef _WIN32
+        const std::filesystem::path path(target.path.toStdWString());
+#else
+        const std::filesystem::path path(target.bytes.toStdString());
+#endif
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
+        const std::filesystem::path folder = std::filesystem::weakly_canonical(absolute.parent_path(), error);
+        return error ? absolute : folder / absolute.filename();
+    }
+
+    std::map<std::filesystem::path, QString> written_;
+};
 
 }  // namespace
 
@@ -146,7 +183,9 @@ int runCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
 {
     const auto parsed = parseArgs(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        err << "quillmend-convert: " << usage->message << "\n\n" << usageText();
+        // The one line that says what is wrong stays in sight; the help is one command away.
+        err << "quillmend-convert: " << usage->message << '\n'
+            << utf8(translate("cli", "Try 'quillmend-convert --help' for more information.")) << '\n';
         return kUsage;
     }
     const Args& args = std::get<Args>(parsed);
@@ -162,8 +201,18 @@ int runCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     }
 
     Run run{args, out, err};
+    WrittenFiles written;
     bool allWritten = true;
     for (const std::string& file : args.files) {
+        const std::optional<Name> target = outputOf(file, args);
+        if (const QString* first = target ? written.writerOf(*target) : nullptr) {
+            err << utf8(translate("cli", "\"%1\" is not converted: its result \"%2\" was written for \"%3\" in "
+                                         "this run.")
+                            .arg(Name(file).path, target->path, *first))
+                << '\n';
+            allWritten = false;
+            continue;
+        }
         bool done = false;
         if (args.listChapters) {
             done = listChapters(file, args, out, err);
@@ -174,6 +223,8 @@ int runCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
         } else {
             done = convertOne(file, run);
         }
+        if (done && target)
+            written.add(*target, Name(file).path);
         allWritten = done && allWritten;
     }
     out.flush();

@@ -1,6 +1,7 @@
 #include "cli/ebook.h"
 
 #include "cli/chapterpattern.h"
+#include "cli/messages.h"
 #include "cli/source.h"
 #include "cli/utf8text.h"
 #include "convert/chapters.h"
@@ -11,10 +12,8 @@
 #include "files/result.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
-#include "text/capacity.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -29,7 +28,8 @@ namespace cli {
 namespace {
 
 struct Source {
-    QString path;
+    QByteArray bytes;  // the name as given, which the system opens
+    QString path;      // as messages show it
     std::string name;  // the file name, UTF-8
     files::EncodedText loaded;
     std::string_view text;  // without a UTF-8 byte-order mark
@@ -39,11 +39,10 @@ Source load(const std::string& argument, const Args& args, std::ostream& err)
 {
     Source s;
     const Name file(argument);
-    s.path = QFile::decodeName(file.bytes);
+    s.bytes = file.bytes;
+    s.path = file.path;
     s.name = platform::fileNameOf(s.path).toStdString();
-    // The book's name is made from the file's name as text, so a name that is no UTF-8 is
-    // still taken as text here, as it always was.
-    s.loaded = file.text ? readSource(file, args.encoding) : files::loadTextAs(s.path, text::kCapacity, args.encoding);
+    s.loaded = readSource(file, args.encoding);
     tellLoad(s.name, s.loaded, err);
     s.text = std::string_view(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
     if (s.loaded.encoding == quill::Encoding::Utf8 && quill::hasUtf8Bom(s.text))
@@ -78,11 +77,11 @@ void reportError(const std::string& name, std::ostream& err)
     try {
         throw;
     } catch (const platform::UserError& e) {
-        err << platform::boxText(e.text()).toStdString() << '\n';
+        err << utf8(errorMessage(e)) << '\n';
     } catch (const epub::Error& e) {
-        err << name << ": cannot make the e-book: " << e.what() << '\n';
+        err << utf8(translate("cli", "%1: cannot make the e-book: %2").arg(fromUtf8(name), fromUtf8(e.what()))) << '\n';
     } catch (...) {
-        err << name << ": " << platform::boxText(platform::currentErrorText()).toStdString() << '\n';
+        err << name << ": " << utf8(currentErrorMessage()) << '\n';
     }
 }
 
@@ -204,7 +203,7 @@ bool listChapters(const std::string& argument, const Args& args, std::ostream& o
         for (const quill::ChapterStart& c : map.chapters)
             out << prefix << c.line + 1 << '\t' << toUtf8(c.heading, s.loaded.encoding) << '\n';
         if (map.chapters.empty())
-            err << s.name << ": no chapter headings found\n";
+            err << utf8(translate("cli", "%1: no chapter headings found").arg(fromUtf8(s.name))) << '\n';
         return true;
     } catch (...) {
         reportError(name, err);
@@ -220,8 +219,17 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         const Source s = load(argument, args, err);
         name = s.name;
         const std::string_view whole(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
-        if (const quill::Refusal refusal = quill::check(whole); refusal != quill::Refusal::None) {
-            err << s.name << ": " << quill::refusalText(refusal) << '\n';
+        if (const quill::Refusal refusal = quill::check(whole); refusal == quill::Refusal::Empty) {
+            err << s.name << ": " << utf8(refusalMessage(refusal)) << '\n';
+            return false;
+        } else if (refusal == quill::Refusal::TooFewLines) {
+            // The window's text asks to check the code page, but the lines were read: there are
+            // too few of them for the conversion.
+            const std::size_t lines = quill::sourceLineCount(whole);
+            err << utf8(translate("cli", "%1: only %n line(s); an e-book is made of three lines or more", nullptr,
+                                  int(lines))
+                            .arg(fromUtf8(s.name)))
+                << '\n';
             return false;
         }
         quill::TextOptions options;
@@ -251,7 +259,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         // whole name, then a fixed one. The writer drops an author of blanks.
         book.title = epub::titleFrom({args.title.value_or(std::string()), bookName(s.path).toStdString(), s.name});
         book.author = args.author.value_or(std::string());
-        book.modified = QFileInfo(s.path).lastModified().toSecsSinceEpoch();
+        book.modified = lastModified(Name(s.bytes.toStdString())).toSecsSinceEpoch();
 
         // The text before the first heading, then each chapter; only the chapters' compressed
         // files are held, and the paragraphs of as many chapters as there are cores.
@@ -266,7 +274,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         }
         prepareChapters(jobs, book, s, args, options);
         if (std::none_of(jobs.begin(), jobs.end(), [](const ChapterJob& job) { return job.hasParagraphs; })) {
-            err << s.name << ": no paragraphs to put in an e-book\n";
+            err << utf8(translate("cli", "%1: no paragraphs to put in an e-book").arg(fromUtf8(s.name))) << '\n';
             return false;
         }
         epub::Writer writer(std::move(book));
@@ -280,16 +288,20 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
             out.write(bytes.data(), std::streamsize(bytes.size()));
             out.flush();
             if (!out) {
-                err << "Cannot write the e-book of \"" << argument << "\" to standard output.\n";
+                err << utf8(translate("cli", "Cannot write the e-book of \"%1\" to standard output.").arg(s.path))
+                    << '\n';
                 return false;
             }
             return true;
         }
-        const QString target = args.output ? QFile::decodeName(QByteArray::fromStdString(*args.output))
-                                           : platform::folderOf(s.path) + QStringLiteral("[S]")
-                                                 + bookName(s.path) + QStringLiteral(".epub");
-        files::writeFile(target, data);
-        out << platform::fileNameOf(target).toStdString() << ": " << map.chapters.size() << " chapters\n";
+        const Name target = *outputOf(argument, args);
+        if (target.text)
+            files::writeFile(target.path, data);
+        else
+            files::writeFileBytes(target.bytes, data);
+        out << utf8(translate("cli", "%1: %n chapter(s)", nullptr, int(map.chapters.size()))
+                        .arg(platform::fileNameOf(target.path)))
+            << '\n';
         return true;
     } catch (...) {
         reportError(name, err);

@@ -2,12 +2,15 @@
 // of its name, in the encoding asked for or found, with what the text cannot show told.
 #pragma once
 
+#include "cli/args.h"
 #include "convert/encoding.h"
 #include "files/encodedload.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -20,6 +23,14 @@ struct Name {
     QString path;  // for messages, and the file layer when text
     explicit Name(const std::string& argument);
 };
+
+// The file that one input's result is written to: -o's PATH, else beside the input, "[S]" +
+// its name; a book's name has ".epub" in place of the extension. None when nothing is written
+// to a file (standard output, --chapters, --explain).
+std::optional<Name> outputOf(const std::string& argument, const Args& args);
+
+// When the named file was last changed; invalid when it cannot be told.
+QDateTime lastModified(const Name& file);
 
 // The file's text with the load rules applied; UTF-16 with its mark is read under Auto, and
 // the bytes not valid in the encoding read are counted.

@@ -28,7 +28,8 @@ if(QUILLMEND_SANITIZE)
 endif()
 
 # add_quillmend_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI] [TIMEOUT s])
-# Every test runs headless: QT_QPA_PLATFORM=offscreen is set for all of them.
+# Every test runs headless: QT_QPA_PLATFORM=offscreen is set for all of them; and in the C
+# locale, so the companion speaks English whatever the machine's language.
 function(add_quillmend_test name)
   cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -46,7 +47,7 @@ function(add_quillmend_test name)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     TIMEOUT ${T_TIMEOUT})
 endfunction()
 

@@ -96,6 +96,14 @@ std::string progressTitleSuffix(std::string_view name, int percent);
 // "[name] : 2.93Kb > 2.44Kb, 16.67% 용량상 절약"
 std::string sizeReport(std::string_view name, std::size_t sourceSize, std::size_t resultSize);
 
+// Its figures, for a caller that words the report in another language: "2.93Kb", "2.44Kb", "16.67".
+struct SizeFigures {
+    std::string source;
+    std::string result;
+    std::string saved;
+};
+SizeFigures sizeFigures(std::size_t sourceSize, std::size_t resultSize);
+
 // Fixed notation, two decimals, halves rounded away from zero.
 std::string formatFixed2(double value);
 

@@ -38,7 +38,7 @@ std::string number(double v, int decimals)
     return buffer;
 }
 
-// The last (first) characters of a line, tabs shown as blanks so a row stays one row.
+// The last (first) characters of a line.
 std::string lineEnd(std::string_view line, Encoding encoding, bool last)
 {
     std::vector<std::size_t> starts;
@@ -52,11 +52,7 @@ std::string lineEnd(std::string_view line, Encoding encoding, bool last)
         piece = line.substr(starts[starts.size() - kShownChars]);
     else if (!last && starts.size() > kShownChars)
         piece = line.substr(0, starts[kShownChars]);
-    std::string out(piece);
-    for (char& c : out)
-        if (c == '\t')
-            c = ' ';
-    return out;
+    return std::string(piece);
 }
 
 std::string yesNo(const std::optional<bool>& v)
@@ -65,10 +61,21 @@ std::string yesNo(const std::optional<bool>& v)
 }
 
 // What the word level asked, as key=value pairs; "-" for what it never needed.
+// A piece of the file in UTF-8 with the tabs, carriage returns and line feeds it can hold (a
+// lead byte of code page 949 takes the line feed after it into its line) shown as blanks, so
+// a row stays one row.
+std::string oneLine(std::string utf8)
+{
+    for (char& c : utf8)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return utf8;
+}
+
 std::string wordsAsked(const WordEvidence& w, const std::function<std::string(std::string_view)>& toUtf8)
 {
     const WordEvidence::Asked& a = w.asked();
-    std::string s = "left=" + toUtf8(w.left) + " right=" + toUtf8(w.right);
+    std::string s = "left=" + oneLine(toUtf8(w.left)) + " right=" + oneLine(toUtf8(w.right));
     s += " file:joined=" + yesNo(a.joinedWhole) + ",left=" + yesNo(a.leftWhole) + ",right=" + yesNo(a.rightWhole)
          + ",stem=" + yesNo(a.stem);
     s += " dictionary:joined=" + yesNo(a.knowsJoined) + ",left=" + yesNo(a.knowsLeft) + ",right=" + yesNo(a.knowsRight);
@@ -177,8 +184,8 @@ public:
         ++breaks_;
         reviews_ += review;
         ++byRule_[std::size_t(b.decision.rule)];
-        const std::string before = toUtf8_(lineEnd(b.before, encoding_, true));
-        const std::string after = toUtf8_(lineEnd(b.after, encoding_, false));
+        const std::string before = oneLine(toUtf8_(lineEnd(b.before, encoding_, true)));
+        const std::string after = oneLine(toUtf8_(lineEnd(b.after, encoding_, false)));
         if (format_ == ExplainFormat::Tsv) {
             write_("break\t" + std::to_string(b.line) + "\t" + std::string(joinName(b.decision.join)) + "\t"
                    + std::string(rule.name) + "\t" + number(b.decision.confidence, 2) + "\t" + (review ? "1" : "0")

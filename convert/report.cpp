@@ -49,7 +49,7 @@ std::string formatFixed2(double value)
     return (value < 0 && !zero) ? "-" + result : result;
 }
 
-std::string sizeReport(std::string_view name, std::size_t sourceSize, std::size_t resultSize)
+SizeFigures sizeFigures(std::size_t sourceSize, std::size_t resultSize)
 {
     static const char* const units[] = {"Byte", "Kb", "Mb", "Gb", "Tb"};
     double src = static_cast<double>(sourceSize);
@@ -63,10 +63,15 @@ std::string sizeReport(std::string_view name, std::size_t sourceSize, std::size_
     const double saved = sourceSize == 0
         ? 0.0
         : 100.0 - 100.0 * static_cast<double>(resultSize) / static_cast<double>(sourceSize);
+    return {formatFixed2(src) + units[k], formatFixed2(res) + units[k], formatFixed2(saved)};
+}
+
+std::string sizeReport(std::string_view name, std::size_t sourceSize, std::size_t resultSize)
+{
+    const SizeFigures f = sizeFigures(sourceSize, resultSize);
     std::string s = "[";
     s.append(name);
-    s += "] : " + formatFixed2(src) + units[k] + " > " + formatFixed2(res) + units[k] + ", "
-        + formatFixed2(saved) + "% 용량상 절약";
+    s += "] : " + f.source + " > " + f.result + ", " + f.saved + "% 용량상 절약";
     return s;
 }
 

@@ -7,24 +7,32 @@ namespace platform {
 
 UserError::UserError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
 
+UserError::UserError(Kind kind, const QString& text, const QString& path, const QString& cause)
+    : UserError(text)
+{
+    kind_ = kind;
+    path_ = path;
+    cause_ = cause;
+}
+
 UserError UserError::cannotOpen(const QString& path, const QString& cause)
 {
-    return UserError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, cause));
+    return UserError(Kind::CannotOpen, QStringLiteral("Cannot open file \"%1\". %2").arg(path, cause), path, cause);
 }
 
 UserError UserError::cannotCreate(const QString& path, const QString& cause)
 {
-    return UserError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, cause));
+    return UserError(Kind::CannotCreate, QStringLiteral("Cannot create file \"%1\". %2").arg(path, cause), path, cause);
 }
 
 UserError UserError::cannotWrite(const QString& path, const QString& cause)
 {
-    return UserError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, cause));
+    return UserError(Kind::CannotWrite, QStringLiteral("Cannot write file \"%1\". %2").arg(path, cause), path, cause);
 }
 
 UserError UserError::memoCapacity()
 {
-    return UserError(QStringLiteral("Text exceeds memo capacity"));
+    return UserError(Kind::MemoCapacity, QStringLiteral("Text exceeds memo capacity"));
 }
 
 QString currentErrorText()

@@ -9,8 +9,14 @@ namespace platform {
 
 class UserError : public std::runtime_error {
 public:
+    // What failed, so a caller that words messages in another language can say it again.
+    enum class Kind { Other, CannotOpen, CannotCreate, CannotWrite, MemoCapacity };
+
     explicit UserError(const QString& text);
     QString text() const { return text_; }
+    Kind kind() const { return kind_; }
+    QString path() const { return path_; }    // of the file errors
+    QString cause() const { return cause_; }  // the system's description, as the text has it
 
     static UserError cannotOpen(const QString& path, const QString& cause);
     static UserError cannotCreate(const QString& path, const QString& cause);
@@ -19,7 +25,12 @@ public:
     static UserError memoCapacity();
 
 private:
+    UserError(Kind kind, const QString& text, const QString& path = {}, const QString& cause = {});
+
     QString text_;
+    Kind kind_ = Kind::Other;
+    QString path_;
+    QString cause_;
 };
 
 // Inside a catch: the error being handled, worded as a UserError is.

@@ -65,8 +65,8 @@ TEST_F(Companion, ConvertsEachFileNextToItInOrder)
     EXPECT_EQ(resultA, kWorkedExampleSaved);
     const QByteArray resultK = readBytes(path(QStringLiteral(u"[S]소설 1화.txt")));
     EXPECT_EQ(resultK, expectedSave(korean));
-    EXPECT_EQ(r.out, quill::sizeReport("a.txt", kWorkedExample.size(), resultA.size()) + "\n"
-                         + quill::sizeReport("소설 1화.txt", text::applyLoadRules(korean.toStdString()).size(),
+    EXPECT_EQ(r.out, testsupport::companionReport("a.txt", kWorkedExample.size(), resultA.size()) + "\n"
+                         + testsupport::companionReport("소설 1화.txt", text::applyLoadRules(korean.toStdString()).size(),
                                              resultK.size())
                          + "\n");
 
@@ -83,7 +83,7 @@ TEST_F(Companion, SampleNovelGivesTheKnownResult)
     EXPECT_EQ(r.status, cli::kAllWritten);
     EXPECT_EQ(readBytes(path("[S]novel-cp949.txt")),
               readBytes(QStringLiteral(QUILLMEND_FIXTURES "/novel-cp949.expected.txt")));
-    EXPECT_EQ(r.out, "[novel-cp949.txt] : 1.14Kb > 1.14Kb, -0.43% 용량상 절약\n");
+    EXPECT_EQ(r.out, "[novel-cp949.txt] : 1.14Kb > 1.14Kb, -0.43% saved\n");
 }
 
 TEST_F(Companion, RefusedAndFailedFilesAreReportedAndTheRestGoesOn)
@@ -97,12 +97,12 @@ TEST_F(Companion, RefusedAndFailedFilesAreReportedAndTheRestGoesOn)
     const Outcome r = run({str(path("empty.txt")), str(missing), str(path("short.txt")), str(path("nul.txt")),
                        str(path("good.txt"))});
     EXPECT_EQ(r.status, cli::kSomeFailed);
-    EXPECT_EQ(r.err, "empty.txt: 변환할 내용이 없습니다.\n"
+    EXPECT_EQ(r.err, "empty.txt: There is nothing to convert.\n"
                      "Cannot open file \"" + str(missing) + "\". No such file or directory.\n"
-                     "short.txt: 파일 내용과 코드페이지를 확인해주세요.\n"
+                     "short.txt: Check the file's content and its code page.\n"
                      "nul.txt: a NUL byte on line 3 at offset 6 ends the text; the 7 bytes from there on are left out\n"
-                     "nul.txt: 파일 내용과 코드페이지를 확인해주세요.\n");
-    EXPECT_EQ(r.out, quill::sizeReport("good.txt", kWorkedExample.size(), expectedSave(kWorkedExample).size()) + "\n");
+                     "nul.txt: Check the file's content and its code page.\n");
+    EXPECT_EQ(r.out, testsupport::companionReport("good.txt", kWorkedExample.size(), expectedSave(kWorkedExample).size()) + "\n");
     EXPECT_EQ(entries(), QStringList({"[S]good.txt", "empty.txt", "good.txt", "nul.txt", "short.txt"}));
 }
 
@@ -163,7 +163,7 @@ TEST_F(Companion, OutputPathInsteadOfTheSimpleSaveName)
     const Outcome ok = run({"--single-breaks", "--output", str(path("result.txt")), str(path("a.txt"))});
     EXPECT_EQ(ok.status, cli::kAllWritten);
     EXPECT_EQ(readBytes(path("result.txt")), expectedSave(kWorkedExample, single));
-    EXPECT_EQ(ok.out, quill::sizeReport("a.txt", kWorkedExample.size(), expectedSave(kWorkedExample, single).size()) + "\n");
+    EXPECT_EQ(ok.out, testsupport::companionReport("a.txt", kWorkedExample.size(), expectedSave(kWorkedExample, single).size()) + "\n");
     EXPECT_EQ(entries(), QStringList({"a.txt", "result.txt"}));
 }
 
@@ -173,7 +173,7 @@ TEST_F(Companion, DashWritesTheResultToStandardOutput)
     const Outcome r = run({"-o", "-", str(path("a.txt"))});
     EXPECT_EQ(r.status, cli::kAllWritten);
     EXPECT_EQ(QByteArray::fromStdString(r.out), expectedSave(kWorkedExample));
-    EXPECT_EQ(r.err, quill::sizeReport("a.txt", kWorkedExample.size(), expectedSave(kWorkedExample).size()) + "\n");
+    EXPECT_EQ(r.err, testsupport::companionReport("a.txt", kWorkedExample.size(), expectedSave(kWorkedExample).size()) + "\n");
     EXPECT_EQ(entries(), QStringList({"a.txt"}));
 }
 
@@ -187,10 +187,65 @@ TEST_F(Companion, UsageErrorWritesNothing)
         const Outcome r = run(arguments);
         EXPECT_EQ(r.status, cli::kUsage);
         EXPECT_EQ(r.out, "");
+        // The message and one line pointing to the help, which would scroll it away.
         EXPECT_EQ(r.err.rfind("quillmend-convert: ", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("Usage: quillmend-convert [OPTIONS] FILE..."), std::string::npos);
+        EXPECT_TRUE(r.err.ends_with("\nTry 'quillmend-convert --help' for more information.\n")) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
     }
     EXPECT_EQ(entries(), QStringList({"a.txt", "b.txt"}));
+}
+
+// Two inputs whose results are one file: the second is refused, naming both, and the first's
+// result stays; inputs after it go on.
+TEST_F(Companion, SecondInputWithTheSameResultIsRefused)
+{
+    const QByteArray other = "Other text.\r\nOn three\r\nlines.\r\n";
+    writeBytes(path("a.txt"), kWorkedExample);
+    writeBytes(path("a.md"), other);
+    writeBytes(path("b.txt"), other);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("d"));
+    writeBytes(path("d/c.txt"), kWorkedExample);
+    ASSERT_TRUE(QFile::link(path("d"), path("link")));
+    ASSERT_TRUE(QFile::link(path("b.txt"), path("d/a.txt")));
+
+    struct Row {
+        Strings arguments;
+        QString second;  // as given
+        QString first;
+        QString target;
+        QByteArray kept;  // what the target holds after the run
+    };
+    const Row rows[] = {
+        {{str(path("a.txt")), str(path("a.txt"))}, path("a.txt"), path("a.txt"), path("[S]a.txt"), kWorkedExampleSaved},
+        {{str(path("a.txt")), str(dir.path() + "/./a.txt")}, dir.path() + "/./a.txt", path("a.txt"), dir.path() + "/./[S]a.txt",
+         kWorkedExampleSaved},
+        {{str(path("d/c.txt")), str(path("link/c.txt"))}, path("link/c.txt"), path("d/c.txt"), path("link/[S]c.txt"),
+         kWorkedExampleSaved},
+        {{str(path("d/c.txt")), str(dir.path() + "/link/../d/c.txt")}, dir.path() + "/link/../d/c.txt", path("d/c.txt"),
+         dir.path() + "/link/../d/[S]c.txt", kWorkedExampleSaved},
+        {{"--epub", str(path("a.txt")), str(path("a.md"))}, path("a.md"), path("a.txt"), path("[S]a.epub"), {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const Outcome r = run(row.arguments);
+        EXPECT_EQ(r.status, cli::kSomeFailed);
+        EXPECT_EQ(r.err, "\"" + str(row.second) + "\" is not converted: its result \"" + str(row.target)
+                             + "\" was written for \"" + str(row.first) + "\" in this run.\n");
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        if (!row.kept.isEmpty()) {
+            EXPECT_EQ(readBytes(row.target), row.kept);
+        }
+    }
+    // The book is the first file's.
+    const QByteArray book = readBytes(path("[S]a.epub"));
+    const Outcome again = run({"--epub", "-o", "-", str(path("a.txt"))});
+    EXPECT_EQ(book.toStdString(), again.out);
+
+    // Different files in one folder, and the text next to a book of the same stem, all go.
+    const Outcome distinct = run({str(path("a.txt")), str(path("b.txt")), str(path("d/a.txt"))});
+    EXPECT_EQ(distinct.status, cli::kAllWritten) << distinct.err;
+    const Outcome mixed = run({"--epub", str(path("a.txt")), str(path("d/a.txt"))});
+    EXPECT_EQ(mixed.status, cli::kAllWritten) << mixed.err;
 }
 
 TEST(CompanionInfo, VersionAndHelp)
@@ -265,15 +320,15 @@ TEST_F(Companion, SameAsTheWindowForRandomTextsAndOptions)
         if (!expected.ok()) {
             ASSERT_EQ(r.status, cli::kSomeFailed);
             // Notes on bytes the text cannot show may come before the refusal.
-            ASSERT_TRUE(r.err.ends_with("\n" + name + ": " + quill::refusalText(expected.refusal) + "\n")
-                        || r.err == name + ": " + quill::refusalText(expected.refusal) + "\n")
+            ASSERT_TRUE(r.err.ends_with("\n" + name + ": " + cli::refusalMessage(expected.refusal).toStdString() + "\n")
+                        || r.err == name + ": " + cli::refusalMessage(expected.refusal).toStdString() + "\n")
                 << r.err;
             ASSERT_FALSE(QFile::exists(target));
             continue;
         }
         ASSERT_EQ(r.status, cli::kAllWritten) << r.err;
         ASSERT_EQ(readBytes(target), expected.text);
-        ASSERT_EQ(r.out, quill::sizeReport(name, source.size(), std::size_t(expected.text.size())) + "\n");
+        ASSERT_EQ(r.out, testsupport::companionReport(name, source.size(), std::size_t(expected.text.size())) + "\n");
     }
 }
 
@@ -312,8 +367,8 @@ TEST_F(Companion, NamesInCodePage949BytesAreOpenedAsGiven)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(readNamed(folder + "[S]" + hangul + ".txt"), kWorkedExampleSaved);
     EXPECT_EQ(readNamed(folder + "[S]" + hangul + "2.txt"), kWorkedExampleSaved);
-    EXPECT_EQ(r.out, quill::sizeReport("한글.txt", kWorkedExample.size(), kWorkedExampleSaved.size()) + "\n"
-                         + quill::sizeReport("한글2.txt", kWorkedExample.size(), kWorkedExampleSaved.size()) + "\n");
+    EXPECT_EQ(r.out, testsupport::companionReport("한글.txt", kWorkedExample.size(), kWorkedExampleSaved.size()) + "\n"
+                         + testsupport::companionReport("한글2.txt", kWorkedExample.size(), kWorkedExampleSaved.size()) + "\n");
     const auto count = [&] {
         return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
     };

@@ -17,6 +17,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -358,6 +360,8 @@ TEST_F(Ebook, BadInputWritesNothing)
 {
     writeBytes(path("headings.txt"), "1화\r\n\r\n2화\r\n\r\n3화\r\n");
     writeBytes(path("empty.txt"), "");
+    writeBytes(path("one.txt"), "\xB0\xA1\xB3\xAA\xB4\xD9.");  // 가나다. in code page 949, one line
+    writeBytes(path("two.txt"), "1화\n가.\n");
     writeBytes(path("ok.txt"), "1화\r\n\r\n가.\r\n");
     writeBytes(path("[S]headings.epub"), "an earlier book");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.epub"));
@@ -369,7 +373,10 @@ TEST_F(Ebook, BadInputWritesNothing)
     };
     const Row rows[] = {
         {{"--epub", arg("headings.txt")}, 1, "headings.txt: no paragraphs to put in an e-book"},
-        {{"--epub", arg("empty.txt")}, 1, "empty.txt: 변환할 내용이 없습니다."},
+        {{"--epub", arg("empty.txt")}, 1, "empty.txt: There is nothing to convert."},
+        // What is wrong, not a hint at the code page: the text was read, and is one line.
+        {{"--epub", arg("one.txt")}, 1, "one.txt: only 1 line; an e-book is made of three lines or more\n"},
+        {{"--epub", arg("two.txt")}, 1, "two.txt: only 2 lines; an e-book is made of three lines or more\n"},
         {{"--epub", "-o", arg("missing/book.epub"), arg("ok.txt")}, 1, "Cannot create file"},
         {{"--epub", "-o", arg("folder.epub"), arg("ok.txt")}, 1, "folder.epub"},
         {{"--epub", "--chapter-pattern", "([", arg("ok.txt")}, 2, "--chapter-pattern does not compile"},
@@ -381,7 +388,8 @@ TEST_F(Ebook, BadInputWritesNothing)
         EXPECT_NE(o.err.find(row.message), std::string::npos) << o.err;
         EXPECT_EQ(o.out, "");
     }
-    EXPECT_EQ(entries(), (QStringList{"[S]headings.epub", "empty.txt", "folder.epub", "headings.txt", "ok.txt"}));
+    EXPECT_EQ(entries(), (QStringList{"[S]headings.epub", "empty.txt", "folder.epub", "headings.txt", "ok.txt",
+                                      "one.txt", "two.txt"}));
     EXPECT_EQ(bytesOf(path("[S]headings.epub")), "an earlier book");
     EXPECT_TRUE(QDir(path("folder.epub")).isEmpty());
 }
@@ -469,6 +477,53 @@ TEST_F(Ebook, MadeWhereNoThreadsStart)
     if (outcome == testsupport::WithoutThreads::CannotArrange)
         GTEST_SKIP() << "this system cannot be kept from starting threads";
     EXPECT_EQ(outcome, testsupport::WithoutThreads::Passed);
+}
+
+// Names in code page 949 bytes, as archives made on Windows hold them: every command opens
+// exactly those bytes; the book is named from them and titled with the name as it reads.
+TEST_F(Ebook, NamesInCodePage949BytesServeEveryCommand)
+{
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/";
+    const std::string novel = "\xBC\xD2\xBC\xB3";  // 소설 in code page 949
+    const auto writeNamed = [](const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    };
+    const auto readNamed = [](const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    writeNamed(folder + novel + ".txt", "\xC1\xA6" "1\xC8\xAD\r\n\r\n\xB0\xA1.\r\n\r\n\xC1\xA6" "2\xC8\xAD\r\n\r\n\xB3\xAA.\r\n");
+
+    const Outcome chapters = run({"--chapters", folder + novel + ".txt"});
+    EXPECT_EQ(chapters.status, 0) << chapters.err;
+    EXPECT_EQ(chapters.out, "1\t제1화\n5\t제2화\n");
+
+    const Outcome book = run({"--epub", folder + novel + ".txt"});
+    EXPECT_EQ(book.status, 0) << book.err;
+    EXPECT_EQ(book.out, "[S]소설.epub: 2 chapters\n");
+    const std::vector<testsupport::ZipEntry> zip = testsupport::readZip(readNamed(folder + "[S]" + novel + ".epub"));
+    std::string opf;
+    for (const auto& e : zip)
+        if (e.name == "OEBPS/content.opf")
+            opf = e.data;
+    EXPECT_NE(opf.find("<dc:title>소설</dc:title>"), std::string::npos) << opf;
+    EXPECT_EQ(testsupport::chaptersOf(zip).size(), 2u);
+
+    // Forced to code page 949, so the explanation has breaks to tell.
+    const Outcome explained = run({"--explain=tsv", "--encoding=cp949", folder + novel + ".txt"});
+    EXPECT_EQ(explained.status, 0) << explained.err;
+    EXPECT_FALSE(explained.out.empty());
+
+    // The errors name the file as it reads.
+    const Outcome missing = run({"--epub", folder + "\xBE\xF8\xC0\xBD.txt"});  // 없음
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "Cannot open file \"" + folder + "없음.txt\". No such file or directory.\n");
+
+    // QTemporaryDir cannot list names that are no UTF-8.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove_all(entry.path());
 }
 
 TEST(EbookArgs, OptionsAndTheirMistakes)

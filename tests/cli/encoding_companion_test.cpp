@@ -57,7 +57,7 @@ TEST_F(Encodings, ATextTakenAsCp949IsReadAsTheWindowReadsIt)
     const Outcome r = run({"--encoding=cp949", "-o", "-", path("u.txt")});
     EXPECT_EQ(r.status, cli::kSomeFailed);
     EXPECT_EQ(r.err, "u.txt: 3 bytes not valid code page 949, the first on line 1 at offset 2; kept as they are\n"
-                     "u.txt: 파일 내용과 코드페이지를 확인해주세요.\n");
+                     "u.txt: Check the file's content and its code page.\n");
 
     const QByteArray cp949 = "\xB0\xA2.\n\xB3\xAA\n\xB4\xD9\n";  // 각. 나 다
     writeBytes(dir.filePath("c.txt"), cp949);
@@ -174,6 +174,10 @@ TEST_F(Encodings, Utf16ConvertsAndIsWrittenBackInUtf16)
         EXPECT_EQ(r.status, cli::kAllWritten) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(readBytes(dir.filePath("[S]u16.txt")), encode(QByteArray::fromStdString(utf8.out)));
+        // The sizes are those of the UTF-16 file and of the UTF-16 result, not of their UTF-8.
+        EXPECT_EQ(r.out, testsupport::companionReport("u16.txt", std::size_t(encode(kThreeLines).size()),
+                                           std::size_t(readBytes(dir.filePath("[S]u16.txt")).size()))
+                             + "\n");
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -99,6 +100,27 @@ TEST_F(Explain, RowsNameTheWrapAndDecideEveryBreakAsTheConversionDoes)
 
     ASSERT_EQ(run({"--smart", "-o", "-", path("cut.txt")}), cli::kAllWritten) << err;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 * paragraphs - 1) << out;
+}
+
+// A code page 949 lead byte takes the line feed after it into its line: the rows still stay
+// one a line, with their nine cells.
+TEST_F(Explain, ALineFeedInsideALineKeepsEachRowOnOneLine)
+{
+    const auto encode = [](std::string_view utf8) -> QByteArray {
+        return QStringEncoder("windows-949").encode(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    };
+    QByteArray cp949 = encode(testsupport::kCutDropped);
+    cp949.replace(encode("그날 밤"), encode("그날 ") + "\xB0\n");
+    ASSERT_TRUE(cp949.contains("\xB0\n"));
+    writeBytes(dir.filePath("lf.txt"), cp949);
+    ASSERT_EQ(run({"--explain=tsv", "--encoding=cp949", path("lf.txt")}), cli::kAllWritten) << err;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.starts_with("#record\t") || line.starts_with("style\t") || line.starts_with("break\t")) << line;
+    const auto breaks = rows("break");
+    ASSERT_EQ(breaks.size(), 9u) << out;
+    for (const auto& b : breaks)
+        EXPECT_EQ(b.size(), 9u) << out;
 }
 
 TEST_F(Explain, TextSaysWhyForAPerson)

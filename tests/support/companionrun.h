@@ -2,8 +2,10 @@
 #pragma once
 
 #include "cli/companion.h"
+#include "cli/messages.h"
 
 #include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,12 @@ struct CompanionOutcome {
     std::string out;
     std::string err;
 };
+
+// The size report as the companion words it (in English under the tests' C locale).
+inline std::string companionReport(std::string_view name, std::size_t sourceSize, std::size_t resultSize)
+{
+    return cli::sizeReport(name, sourceSize, resultSize).toStdString();
+}
 
 inline CompanionOutcome runCompanion(const std::vector<std::string>& arguments)
 {
