@@ -31,6 +31,16 @@ std::string story()
     return s.str();
 }
 
+// The text without its blanks and line breaks: all the mode may change.
+std::string content(std::string_view text)
+{
+    std::string kept;
+    for (char c : text)
+        if (c != ' ' && c != '\r' && c != '\n')
+            kept += c;
+    return kept;
+}
+
 const std::string kDropped(testsupport::kCutDropped);
 const std::string kOpening = "마을 사람들은 조용히 문을 닫았다. 그는 다시 길을 떠났다.\r\n\r\n";
 const std::string kFirst = "그는 한참 조용히 살피는 척했다. 그날 밤에 눈을 떴다.";
@@ -137,13 +147,6 @@ TEST(SmartJoining, KeepsAVerticalTab)
         {"no clear width", "\x0b" + unwrapped.substr(0, 3000) + "\x0b\r\n\x0b" + unwrapped.substr(3000),
          Encoding::Cp949, ""},
         {"a cut width", "\x0b" + kDropped.substr(0, kDropped.find("닫았다")) + "\x0b" + kDropped.substr(kDropped.find("닫았다")) + "\x0b", Encoding::Utf8, ""},
-    };
-    const auto content = [](std::string_view text) {
-        std::string kept;
-        for (char c : text)
-            if (c != ' ' && c != '\r' && c != '\n')
-                kept += c;
-        return kept;
     };
     for (const Case& c : cases) {
         const std::string rules = quill::convertText(c.text, {}, {.encoding = c.encoding}).result;
@@ -447,13 +450,6 @@ TEST(SmartJoining, KeepsEveryOtherByteOfRandomWrappedText)
                                   ".", "\"", "a", "\xFF", "\x80", "\xC2\xB7", "\xF0\xA0\xAE\xB7",
                                   "\xF0\x9F\x98\x80", "\xF0\xA0", "\x0b"};
     std::mt19937 random(949);
-    const auto content = [](std::string_view text) {
-        std::string kept;
-        for (char c : text)
-            if (c != ' ' && c != '\r' && c != '\n')
-                kept += c;
-        return kept;
-    };
     for (int round = 0; round < 200; ++round) {
         const std::size_t width = 8 + random() % 30;
         std::string text;

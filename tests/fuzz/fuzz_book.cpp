@@ -7,6 +7,7 @@
 // fields and the paragraphs, one a line.
 #include "convert/encoding.h"
 #include "export/epub.h"
+#include "tests/fuzz/fuzzinput.h"
 #include "tests/support/xmlcheck.h"
 
 #include <zip.h>
@@ -18,33 +19,6 @@
 #include <string_view>
 
 namespace {
-
-class Reader {
-public:
-    explicit Reader(std::string_view data) : data_(data) {}
-
-    unsigned char byte()
-    {
-        if (data_.empty())
-            return 0;
-        const auto b = static_cast<unsigned char>(data_.front());
-        data_.remove_prefix(1);
-        return b;
-    }
-
-    std::string_view take(std::size_t n)
-    {
-        n = std::min(n, data_.size());
-        const std::string_view part = data_.substr(0, n);
-        data_.remove_prefix(n);
-        return part;
-    }
-
-    std::string_view rest() const { return data_; }
-
-private:
-    std::string_view data_;
-};
 
 void require(bool condition)
 {
@@ -112,7 +86,7 @@ void checkBook(const std::string& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Reader in(std::string_view(reinterpret_cast<const char*>(data), size));
+    fuzzkit::Input in(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::size_t titleLength = in.byte(), authorLength = in.byte(), headingLength = in.byte();
     std::uint64_t date = 0;
     for (int k = 0; k < 8; ++k)

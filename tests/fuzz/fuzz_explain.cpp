@@ -9,6 +9,7 @@
 #include "convert/explain.h"
 #include "convert/convert.h"
 #include "platform/codepage.h"
+#include "tests/fuzz/fuzzinput.h"
 #include "tests/support/enginediff.h"
 #include "text/loadrules.h"
 
@@ -75,13 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string raw(reinterpret_cast<const char*>(data) + 2, size - 2);
     const std::string source = utf8 ? text::applyLoadRulesUtf8(raw) : text::applyLoadRules(raw);
 
-    // Words in both encodings ("가나", "사람").
-    static const quill::WordList words{"\xEA\xB0\x80\xEB\x82\x98", "\xEC\x82\xAC\xEB\x9E\x8C",
-                                       "\xB0\xA1\xB3\xAA", "\xBB\xE7\xB6\xF7"};
     quill::TextOptions text;
     text.encoding = utf8 ? quill::Encoding::Utf8 : quill::Encoding::Cp949;
     text.smart = true;
-    text.dictionary = withWords ? &words : nullptr;
+    text.dictionary = withWords ? &fuzzkit::koreanWords() : nullptr;
     std::string explained;
     // The companion's own conversion of a piece of the file to UTF-8.
     quill::explainConversion(

@@ -8,6 +8,7 @@
 // the bytes FE and FF, which no UTF-8 text holds, stand for four-byte characters (a Hanja
 // word character and an emoji), which random bytes would hardly ever form.
 #include "convert/smart.h"
+#include "tests/fuzz/fuzzinput.h"
 #include "tests/support/enginediff.h"
 #include "text/loadrules.h"
 
@@ -50,13 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string source = utf8 ? text::applyLoadRulesUtf8(raw) : text::applyLoadRules(raw);
 
-    // Words in both encodings ("가나", "사람"), so the dictionary's answers vary.
-    static const quill::WordList words{"\xEA\xB0\x80\xEB\x82\x98", "\xEC\x82\xAC\xEB\x9E\x8C",
-                                       "\xB0\xA1\xB3\xAA", "\xBB\xE7\xB6\xF7"};
     quill::TextOptions text;
     text.encoding = utf8 ? quill::Encoding::Utf8 : quill::Encoding::Cp949;
     text.smart = true;
-    text.dictionary = &words;
+    text.dictionary = &fuzzkit::koreanWords();
     const quill::Conversion c = quill::convertText(source, options, text);
     if (utf8 && c.ok() && content(c.result) != content(source))
         std::abort();
