@@ -3,15 +3,18 @@
 #include "platform/memory.h"
 
 namespace files {
+namespace {
 
-Result convertResult(std::string_view source, const quill::Options& options,
-                     const quill::ProgressFn& progress, Engine engine)
+// The engine writes straight into the array the result keeps, with room for `capacity` bytes
+// and the final CR LF, so a novel is never copied.
+template <typename Write>
+Result intoKeptArray(std::size_t capacity, const Write& write)
 {
     Result result;
     QByteArray& text = result.text;
-    text = QByteArray(qsizetype(quill::resultCapacity(source, options)) + 2, Qt::Uninitialized);
+    text = QByteArray(qsizetype(capacity) + 2, Qt::Uninitialized);
     platform::preferLargePages(text.data(), std::size_t(text.size()));
-    const quill::Written run = engine(source, options, text.data(), progress);
+    const quill::Written run = write(text.data());
     result.refusal = run.refusal;
     if (!run.ok()) {
         text.clear();
@@ -23,26 +26,20 @@ Result convertResult(std::string_view source, const quill::Options& options,
     return result;
 }
 
+}  // namespace
+
+Result convertResult(std::string_view source, const quill::Options& options,
+                     const quill::ProgressFn& progress, Engine engine)
+{
+    return intoKeptArray(quill::resultCapacity(source, options),
+                         [&](char* out) { return engine(source, options, out, progress); });
+}
+
 Result convertTextResult(std::string_view source, const quill::Options& options,
                          const quill::TextOptions& text, const quill::ProgressFn& progress)
 {
-    if (!text.smart && quill::resolveEncoding(source, text.encoding) == quill::Encoding::Cp949)
-        return convertResult(source, options, progress);
-    // As convertResult: the engine writes into the array the result keeps.
-    Result result;
-    QByteArray& out = result.text;
-    out = QByteArray(qsizetype(quill::textResultCapacity(source, options, text)) + 2, Qt::Uninitialized);
-    platform::preferLargePages(out.data(), std::size_t(out.size()));
-    const quill::Written run = quill::convertTextInto(source, options, text, out.data(), progress);
-    result.refusal = run.refusal;
-    if (!run.ok()) {
-        out.clear();
-        return result;
-    }
-    out[qsizetype(run.size)] = '\r';
-    out[qsizetype(run.size) + 1] = '\n';
-    out.resize(qsizetype(run.size) + 2);
-    return result;
+    return intoKeptArray(quill::textResultCapacity(source, options, text),
+                         [&](char* out) { return quill::convertTextInto(source, options, text, out, progress); });
 }
 
 }  // namespace files
