@@ -132,10 +132,7 @@ bool convertOne(const std::string& argument, Run& run)
             return true;
         }
         const Name target = *outputOf(argument, args);
-        if (target.text)
-            files::writeFile(target.path, text);
-        else
-            files::writeFileBytes(target.bytes, text);
+        writeTo(target, text);
         run.out << report << '\n';
         return true;
     } catch (const platform::UserError& e) {

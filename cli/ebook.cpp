@@ -295,10 +295,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
             return true;
         }
         const Name target = *outputOf(argument, args);
-        if (target.text)
-            files::writeFile(target.path, data);
-        else
-            files::writeFileBytes(target.bytes, data);
+        writeTo(target, data);
         out << utf8(translate("cli", "%1: %n chapter(s)", nullptr, int(map.chapters.size()))
                         .arg(platform::fileNameOf(target.path)))
             << '\n';

@@ -50,6 +50,14 @@ std::optional<Name> outputOf(const std::string& argument, const Args& args)
     return Name(target.toStdString());
 }
 
+void writeTo(const Name& target, const QByteArray& bytes)
+{
+    if (target.text)
+        files::writeFile(target.path, bytes);
+    else
+        files::writeFileBytes(target.bytes, bytes);
+}
+
 QDateTime lastModified(const Name& file)
 {
 #ifndef _WIN32

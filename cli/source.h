@@ -29,6 +29,9 @@ struct Name {
 // to a file (standard output, --chapters, --explain).
 std::optional<Name> outputOf(const std::string& argument, const Args& args);
 
+// Writes the bytes to the named file completely or not at all, as the file layer writes.
+void writeTo(const Name& target, const QByteArray& bytes);
+
 // When the named file was last changed; invalid when it cannot be told.
 QDateTime lastModified(const Name& file);
 
