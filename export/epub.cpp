@@ -512,20 +512,13 @@ void appendWellFormedXmlText(std::string& out, std::string_view s)
 
 void appendXmlAttribute(std::string& out, std::string_view utf8)
 {
-    const std::size_t from = out.size();
-    appendXmlText(out, utf8);
-    const std::size_t quotes = std::size_t(std::count(out.begin() + std::ptrdiff_t(from), out.end(), '"'));
-    if (quotes == 0)
-        return;
-    std::string quoted;
-    quoted.reserve(out.size() - from + quotes * 5);
-    for (std::size_t i = from; i < out.size(); ++i) {
-        if (out[i] == '"')
-            quoted += "&quot;";
-        else
-            quoted += out[i];
+    // A quote is ASCII, never part of a longer character, so the text between quotes is
+    // escaped as the whole would be.
+    for (std::size_t quote; (quote = utf8.find('"')) != std::string_view::npos; utf8.remove_prefix(quote + 1)) {
+        appendXmlText(out, utf8.substr(0, quote));
+        out += "&quot;";
     }
-    out.replace(from, std::string::npos, quoted);
+    appendXmlText(out, utf8);
 }
 
 std::string_view withoutBlanksAround(std::string_view utf8)
