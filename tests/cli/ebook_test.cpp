@@ -394,14 +394,6 @@ TEST_F(Ebook, BadInputWritesNothing)
     EXPECT_TRUE(QDir(path("folder.epub")).isEmpty());
 }
 
-std::map<std::string, std::string> entriesOf(const std::string& bytes)
-{
-    std::map<std::string, std::string> byName;
-    for (auto& e : testsupport::readZip(bytes))
-        byName[e.name] = std::move(e.data);
-    return byName;
-}
-
 // A title of blanks gives way to the file's name, then its whole name, then a fixed title;
 // an author of blanks is none. Every entry of the tables of contents has text.
 TEST_F(Ebook, BlankTitlesAndAuthorsFallBack)
@@ -425,7 +417,7 @@ TEST_F(Ebook, BlankTitlesAndAuthorsFallBack)
         command.insert(command.end(), {"--epub", "-o", "-", arg(row.file)});
         const Outcome o = run(command);
         ASSERT_EQ(o.status, 0) << o.err;
-        const auto byName = entriesOf(o.out);
+        const auto byName = testsupport::entriesOf(o.out);
         const std::string& opf = byName.at("OEBPS/content.opf");
         const std::string& nav = byName.at("OEBPS/nav.xhtml");
         EXPECT_NE(opf.find("<dc:title>" + row.title + "</dc:title>"), std::string::npos) << opf;
@@ -453,7 +445,7 @@ TEST(EbookDates, FarDatesAreKeptToFourDigitYears)
             GTEST_SKIP() << "no file system here keeps such dates";
         const Outcome o = run({"--epub", "-o", "-", source.toStdString()});
         ASSERT_EQ(o.status, 0) << o.err;
-        const std::string opf = entriesOf(o.out).at("OEBPS/content.opf");
+        const std::string opf = testsupport::entriesOf(o.out).at("OEBPS/content.opf");
         EXPECT_NE(opf.find(std::string("<meta property=\"dcterms:modified\">") + date + "</meta>"), std::string::npos)
             << opf;
     }
@@ -503,11 +495,9 @@ TEST_F(Ebook, NamesInCodePage949BytesServeEveryCommand)
     const Outcome book = run({"--epub", folder + novel + ".txt"});
     EXPECT_EQ(book.status, 0) << book.err;
     EXPECT_EQ(book.out, "[S]소설.epub: 2 chapters\n");
-    const std::vector<testsupport::ZipEntry> zip = testsupport::readZip(readNamed(folder + "[S]" + novel + ".epub"));
-    std::string opf;
-    for (const auto& e : zip)
-        if (e.name == "OEBPS/content.opf")
-            opf = e.data;
+    const std::string written = readNamed(folder + "[S]" + novel + ".epub");
+    const std::vector<testsupport::ZipEntry> zip = testsupport::readZip(written);
+    const std::string opf = testsupport::entriesOf(written)["OEBPS/content.opf"];
     EXPECT_NE(opf.find("<dc:title>소설</dc:title>"), std::string::npos) << opf;
     EXPECT_EQ(testsupport::chaptersOf(zip).size(), 2u);
 

@@ -230,14 +230,6 @@ TEST(Epub, TitlesFallBackPastBlanks)
     EXPECT_EQ(epub::titleFrom({"봄 \xE3\x80\x80 여름"}), "봄 \xE3\x80\x80 여름");
 }
 
-std::map<std::string, std::string> entriesOf(const std::string& bytes)
-{
-    std::map<std::string, std::string> byName;
-    for (auto& e : testsupport::readZip(bytes))
-        byName[e.name] = std::move(e.data);
-    return byName;
-}
-
 // Title and author without the blanks around them, no author for blanks; a heading of blanks
 // is none, its entry in the tables of contents the title; what XML cannot hold never gets in,
 // and quotes in attributes are escaped. Every document stays well-formed.
@@ -251,7 +243,7 @@ TEST(Epub, BlankNamesAndHeadingsAndMarkup)
                      {" \xE3\x80\x80\t", "마.\n"},
                      {"\r", "바.\n"},
                      {" 1화 \"봄\" <&>\x0C ", "사.\n"}};
-    const auto byName = entriesOf(epub::write(book));
+    const auto byName = testsupport::entriesOf(epub::write(book));
     const std::string& opf = byName.at("OEBPS/content.opf");
     const std::string& nav = byName.at("OEBPS/nav.xhtml");
     const std::string& ncx = byName.at("OEBPS/toc.ncx");

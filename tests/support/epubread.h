@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,15 @@ inline std::vector<ZipEntry> readZip(std::string_view bytes)
     zip_close(zip);
     zip_error_fini(&error);
     return entries;
+}
+
+// The entries' contents by name.
+inline std::map<std::string, std::string> entriesOf(std::string_view bytes)
+{
+    std::map<std::string, std::string> byName;
+    for (ZipEntry& e : readZip(bytes))
+        byName[e.name] = std::move(e.data);
+    return byName;
 }
 
 inline std::string unescaped(std::string_view s)
