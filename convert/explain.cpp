@@ -60,7 +60,6 @@ std::string yesNo(const std::optional<bool>& v)
     return !v ? "-" : *v ? "yes" : "no";
 }
 
-// What the word level asked, as key=value pairs; "-" for what it never needed.
 // A piece of the file in UTF-8 with the tabs, carriage returns and line feeds it can hold (a
 // lead byte of code page 949 takes the line feed after it into its line) shown as blanks, so
 // a row stays one row.
@@ -72,6 +71,7 @@ std::string oneLine(std::string utf8)
     return utf8;
 }
 
+// What the word level asked, as key=value pairs; "-" for what it never needed.
 std::string wordsAsked(const WordEvidence& w, const std::function<std::string(std::string_view)>& toUtf8)
 {
     const WordEvidence::Asked& a = w.asked();
