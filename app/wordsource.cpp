@@ -1,6 +1,6 @@
 #include "app/wordsource.h"
 
-#include "convert/hunspelldictionary.h"
+#include "adapters/hunspell/hunspelldictionary.h"
 
 #include <QEventLoop>
 #include <QMetaObject>

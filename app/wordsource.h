@@ -3,7 +3,7 @@
 // the mode first needs it.
 #pragma once
 
-#include "convert/dictionary.h"
+#include "smart/dictionary.h"
 
 #include <QString>
 

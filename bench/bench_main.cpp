@@ -4,7 +4,7 @@
 #include "platform/codepage.h"
 #include "convert/convert.h"
 #include "bench/novelgen.h"
-#include "convert/reference.h"
+#include "rules/reference.h"
 #include "bench/stagetimer.h"
 
 #include <algorithm>

@@ -25,9 +25,9 @@
 #include "bench/novelgen.h"
 #include "bench/stagetimer.h"
 #include "convert/convert.h"
-#include "convert/hunspelldictionary.h"
-#include "convert/reference.h"
-#include "convert/smart.h"
+#include "adapters/hunspell/hunspelldictionary.h"
+#include "rules/reference.h"
+#include "convert/textconvert.h"
 
 #include <algorithm>
 #include <chrono>

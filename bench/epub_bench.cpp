@@ -8,8 +8,8 @@
 #include "bench/joinvariants.h"
 #include "bench/novelgen.h"
 #include "bench/stagetimer.h"
-#include "convert/chapters.h"
-#include "convert/headings.h"
+#include "structure/chapters.h"
+#include "structure/headings.h"
 
 #include <algorithm>
 #include <chrono>

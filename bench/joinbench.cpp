@@ -5,7 +5,7 @@
 // smart mode, in code page 949 and in UTF-8, and prints how many paragraphs come back exactly:
 // for the corpus by text and wrap with the totals of each half, or for one story by wrap.
 #include "bench/joinvariants.h"
-#include "convert/hunspelldictionary.h"
+#include "adapters/hunspell/hunspelldictionary.h"
 #include "tests/support/corpus.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // paragraph break where a paragraph ended, a blank where the text had one, nothing where a
 // cut split a word. Figures only; the confidences in the rule table come from here.
 #include "bench/joinvariants.h"
-#include "convert/hunspelldictionary.h"
-#include "convert/smart.h"
+#include "adapters/hunspell/hunspelldictionary.h"
+#include "convert/textconvert.h"
 #include "text/loadrules.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "convert/convert.h"
-#include "convert/encoding.h"
+#include "text/encoding.h"
 
 #include <optional>
 #include <string>

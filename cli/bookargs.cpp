@@ -2,7 +2,7 @@
 
 #include "cli/chapterpattern.h"
 #include "cli/messages.h"
-#include "convert/encoding.h"
+#include "text/encoding.h"
 
 namespace cli {
 

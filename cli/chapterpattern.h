@@ -3,8 +3,8 @@
 // the check of the arguments and for the run.
 #pragma once
 
-#include "convert/chapters.h"
-#include "convert/encoding.h"
+#include "structure/chapters.h"
+#include "text/encoding.h"
 
 #include <memory>
 #include <string>

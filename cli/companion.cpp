@@ -6,7 +6,7 @@
 #include "cli/source.h"
 #include "convert/convert.h"
 #include "convert/explain.h"
-#include "convert/hunspelldictionary.h"
+#include "adapters/hunspell/hunspelldictionary.h"
 #include "convert/textconvert.h"
 #include "files/encodedload.h"
 #include "files/fileio.h"

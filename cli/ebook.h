@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli/args.h"
-#include "convert/dictionary.h"
+#include "smart/dictionary.h"
 
 #include <ostream>
 #include <string>

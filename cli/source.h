@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli/args.h"
-#include "convert/encoding.h"
+#include "text/encoding.h"
 #include "files/encodedload.h"
 
 #include <QByteArray>

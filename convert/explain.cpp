@@ -1,6 +1,6 @@
 #include "convert/explain.h"
 
-#include "convert/charclass.h"
+#include "text/charclass.h"
 
 #include <array>
 #include <cstdio>

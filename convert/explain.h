@@ -3,7 +3,7 @@
 // person or as tab-separated rows for scripts. Plain C++.
 #pragma once
 
-#include "convert/smart.h"
+#include "convert/textconvert.h"
 
 #include <functional>
 #include <string>

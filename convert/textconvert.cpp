@@ -1,7 +1,5 @@
 #include "convert/textconvert.h"
 
-#include "convert/smart.h"
-
 #include <cstring>
 
 namespace quill {

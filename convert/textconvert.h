@@ -1,9 +1,10 @@
 // Conversion of novels in either encoding, with the optional cut-aware mode. Plain C++.
 #pragma once
 
-#include "convert/convert.h"
-#include "convert/dictionary.h"
-#include "convert/encoding.h"
+#include "rules/rules.h"
+#include "smart/dictionary.h"
+#include "smart/smart.h"
+#include "text/encoding.h"
 
 namespace quill {
 
@@ -34,6 +35,10 @@ std::size_t textResultCapacity(std::string_view source, const Options& options, 
 // straight into the buffer that keeps the result, and pages past its end are never touched.
 Written convertTextInto(std::string_view source, const Options& options, const TextOptions& text, char* out,
                         const ProgressFn& progress = {});
+
+// As convertText with the smart mode on, reporting the style and each break to `explain`.
+Conversion convertExplained(std::string_view source, const Options& options, const TextOptions& text,
+                            Explanation& explain);
 
 // The options convert needs for a text in `encoding` (Cp949 or Utf8).
 Options optionsFor(const Options& options, const TextOptions& text, Encoding encoding);

@@ -1,7 +1,7 @@
 #include "export/epub.h"
 
-#include "convert/charclass.h"
-#include "convert/headings.h"
+#include "text/charclass.h"
+#include "structure/headings.h"
 
 #include <zip.h>
 #include <libdeflate.h>

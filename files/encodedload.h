@@ -1,7 +1,7 @@
 // Reading a novel file as code page 949 or UTF-8, the encoding told or found from its bytes.
 #pragma once
 
-#include "convert/encoding.h"
+#include "text/encoding.h"
 
 #include <QByteArray>
 #include <QString>

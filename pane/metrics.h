@@ -2,7 +2,7 @@
 // are measured on their bytes, without decoding them or laying out their glyphs.
 #pragma once
 
-#include "convert/encoding.h"
+#include "text/encoding.h"
 
 #include <QFont>
 #include <QString>

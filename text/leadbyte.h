@@ -1,7 +1,7 @@
 // Code page 949's one rule for splitting bytes into characters. Plain C++, no Qt.
 #pragma once
 
-#include "convert/charclass.h"
+#include "text/charclass.h"
 
 namespace text {
 

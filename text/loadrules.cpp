@@ -1,6 +1,6 @@
 #include "text/loadrules.h"
 
-#include "convert/scan.h"
+#include "text/scan.h"
 #include "text/leadbyte.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "text/leadbyte.h"
 
-#include "convert/charclass.h"
+#include "text/charclass.h"
 
 namespace text {
 namespace {

@@ -2,7 +2,7 @@
 // code page 949 characters, or both as UTF-8.
 #pragma once
 
-#include "convert/encoding.h"
+#include "text/encoding.h"
 
 #include <cstddef>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "tests/support/cutwords.h"
 #include "tests/support/realfiles.h"
 
-#include "convert/dictionary.h"
+#include "smart/dictionary.h"
 #include "files/fileio.h"
 #include "pane/pane.h"
 #include "platform/codepage.h"

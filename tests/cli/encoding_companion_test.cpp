@@ -4,7 +4,7 @@
 #include "bench/joinvariants.h"
 #include "cli/args.h"
 #include "convert/convert.h"
-#include "convert/hunspelldictionary.h"
+#include "adapters/hunspell/hunspelldictionary.h"
 #include "tests/support/expectedsave.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The result a conversion leaves: in every mode and encoding the engine writes into the array
 // the result keeps, so a novel is never held twice. Every allocation through operator new is
 // watched (the array itself comes from malloc): none may be of the text's size.
-#include "convert/dictionary.h"
+#include "smart/dictionary.h"
 #include "files/result.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 //
 // Input: three length bytes (title, author, heading), eight bytes of the date, then those
 // fields and the paragraphs, one a line.
-#include "convert/encoding.h"
+#include "text/encoding.h"
 #include "export/epub.h"
 #include "tests/fuzz/fuzzinput.h"
 #include "tests/support/xmlcheck.h"

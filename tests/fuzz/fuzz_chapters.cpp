@@ -5,7 +5,7 @@
 // Input: one byte of switches (bits 0-1: UTF-8, code page 949 or resolved from the text; bit
 // 2: the first line is a pattern), then the text.
 #include "cli/chapterpattern.h"
-#include "convert/chapters.h"
+#include "structure/chapters.h"
 
 #include <algorithm>
 #include <cstdint>

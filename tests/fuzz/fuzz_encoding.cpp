@@ -1,7 +1,7 @@
 // Telling the encodings apart on any bytes: the detection's counts, taken from the scans that
 // decided, equal a full count in the encoding it gives, and a fault-free UTF-8 answer is
 // valid UTF-8.
-#include "convert/encoding.h"
+#include "text/encoding.h"
 
 #include <cstdint>
 #include <cstdlib>

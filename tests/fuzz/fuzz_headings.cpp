@@ -1,6 +1,6 @@
 // The look of one line on any bytes, read as UTF-8, as code page 949 and as the line itself
 // suggests: what it says of the line holds together, and its heading is a part of the line.
-#include "convert/headings.h"
+#include "structure/headings.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 // which go through the load rules of that encoding first, as the panes hold them. In UTF-8
 // the bytes FE and FF, which no UTF-8 text holds, stand for four-byte characters (a Hanja
 // word character and an emoji), which random bytes would hardly ever form.
-#include "convert/smart.h"
+#include "convert/textconvert.h"
 #include "tests/fuzz/fuzzinput.h"
 #include "tests/support/enginediff.h"
 #include "text/loadrules.h"

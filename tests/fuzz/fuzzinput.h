@@ -3,7 +3,7 @@
 #pragma once
 
 #include "convert/convert.h"
-#include "convert/dictionary.h"
+#include "smart/dictionary.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Code page 949 as Windows defines it, through Qt's "windows-949" converter.
 #include "platform/codepage.h"
 #include "convert/convert.h"
-#include "convert/encoding.h"
+#include "text/encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/support/corpus.h"
 
 // The one include of the conversion's interface.
-#include "convert/smart.h"
+#include "convert/textconvert.h"
 #include "text/loadrules.h"
 
 #include <algorithm>

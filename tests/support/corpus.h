@@ -3,7 +3,7 @@
 // the smart mode in both encodings. Plain C++; used by the corpus test and the join benchmark.
 #pragma once
 
-#include "convert/encoding.h"
+#include "text/encoding.h"
 #include "tests/support/wrapgen.h"
 
 #include <iosfwd>

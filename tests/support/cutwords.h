@@ -2,7 +2,7 @@
 // it, standing in for the 56 MB system dictionary, and the result they give.
 #pragma once
 
-#include "convert/dictionary.h"
+#include "smart/dictionary.h"
 #include "platform/codepage.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "convert/convert.h"
-#include "convert/reference.h"
+#include "rules/reference.h"
 
 #include <cstdio>
 #include <sstream>

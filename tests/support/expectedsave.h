@@ -4,7 +4,7 @@
 #pragma once
 
 #include "convert/convert.h"
-#include "convert/reference.h"
+#include "rules/reference.h"
 #include "files/result.h"
 #include "text/loadrules.h"
 
