@@ -1,5 +1,6 @@
 #include "files/result.h"
 
+#include "convert/reading.h"
 #include "platform/memory.h"
 
 namespace files {
@@ -38,8 +39,8 @@ Result convertResult(std::string_view source, const quill::Options& options,
 Result convertTextResult(std::string_view source, const quill::Options& options,
                          const quill::TextOptions& text, const quill::ProgressFn& progress)
 {
-    return intoKeptArray(quill::textResultCapacity(source, options, text),
-                         [&](char* out) { return quill::convertTextInto(source, options, text, out, progress); });
+    quill::Reading reading(source, options, text);
+    return intoKeptArray(reading.capacity(), [&](char* out) { return reading.convertInto(out, progress); });
 }
 
 }  // namespace files
