@@ -9,6 +9,7 @@
 #include "export/epub.h"
 #include "files/encodedload.h"
 #include "files/fileio.h"
+#include "files/result.h"
 #include "platform/paths.h"
 #include "platform/usererror.h"
 
@@ -236,8 +237,11 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
                 << '\n';
             return false;
         }
-        // The identifier's pass over the text runs beside the chapter detection, which takes
-        // one core.
+        // The file is converted on this core while its chapters are found and its identifier
+        // made on others: the three passes only read the text.
+        quill::ReadingOptions how = chapterReading(s, args);
+        how.chapters = false;
+        quill::Reading reading(whole, args.options, textOptions(s, args, dictionary), std::move(how));
         epub::Book book;
         std::exception_ptr identifierFailure;
         std::jthread identify = beside([&] {
@@ -247,11 +251,22 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
                 identifierFailure = std::current_exception();
             }
         });
-        quill::Reading reading(whole, args.options, textOptions(s, args, dictionary), chapterReading(s, args));
-        if (identify.joinable())
-            identify.join();
-        if (identifierFailure)
-            std::rethrow_exception(identifierFailure);
+        std::exception_ptr chaptersFailure;
+        std::jthread chapters = beside([&] {
+            try {
+                reading.findChapters();
+            } catch (...) {
+                chaptersFailure = std::current_exception();
+            }
+        });
+        // Into a buffer of its own, as the text result goes: no page is written twice.
+        const files::Result converted = files::convertTextResult(reading);
+        for (std::jthread* t : {&identify, &chapters})
+            if (t->joinable())
+                t->join();
+        for (const std::exception_ptr& failure : {identifierFailure, chaptersFailure})
+            if (failure)
+                std::rethrow_exception(failure);
         const quill::ChapterMap& map = reading.chapters();
         // A title of blanks would make an invalid book: the file's name serves, then its
         // whole name, then a fixed one. The writer drops an author of blanks.
@@ -259,10 +274,11 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
         book.author = args.author.value_or(std::string());
         book.modified = lastModified(Name(s.bytes.toStdString())).toSecsSinceEpoch();
 
-        // The file converted once, as the text result; each chapter's paragraphs are that
-        // result's between its heading and the next, the text before the first heading first.
-        const quill::Conversion& converted = reading.convert();
-        const std::string_view result = converted.ok() ? std::string_view(converted.result) : whole;
+        // Each chapter's paragraphs are the one result's between its heading and the next, the
+        // text before the first heading first.
+        const std::string_view result =
+            converted.ok() ? std::string_view(converted.text.constData(), std::size_t(converted.text.size()) - 2)
+                           : whole;
         const std::vector<quill::ChapterText> texts = reading.chapterTexts(result);
         std::vector<ChapterJob> jobs(texts.size());
         for (std::size_t k = 0; k < texts.size(); ++k) {

@@ -35,6 +35,21 @@ std::vector<ResultPlace> locateInResult(std::string_view body, std::string_view 
     std::size_t next = 0;
     std::size_t ink = 0;  // just past the last byte of the text's own that the result holds
     while (next < offsets.size() && i < body.size()) {
+        // Most of a text comes through as it was: eight bytes that agree are passed six at a
+        // time, so a mark or blank of up to three bytes that starts among the six ends among
+        // the eight and agrees whole.
+        while (body.size() - i >= 8 && result.size() - j >= 8 && offsets[next] >= i + 6
+               && std::memcmp(body.data() + i, result.data() + j, 8) == 0) {
+            for (std::size_t k = 6; k-- > 0;)
+                if (!asciiBlank(static_cast<unsigned char>(body[i + k]))) {
+                    ink = j + k + 1;
+                    break;
+                }
+            i += 6;
+            j += 6;
+        }
+        if (i >= body.size())
+            break;
         const auto s = static_cast<unsigned char>(body[i]);
         const bool special = s >= 0x80 || (j < result.size() && static_cast<unsigned char>(result[j]) >= 0x80);
         if (special && j < result.size()) {
@@ -85,7 +100,12 @@ Reading::Reading(std::string_view source, const Options& options, const TextOpti
                 reading_.onBreak(b);
         };
     if (reading_.chapters)
-        chapters_ = findChapters(body_, encoding_, reading_.headingPattern);
+        findChapters();
+}
+
+void Reading::findChapters()
+{
+    chapters_ = quill::findChapters(body_, encoding_, reading_.headingPattern);
 }
 
 void Reading::record(const ExplainedBreak& b)

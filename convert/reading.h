@@ -20,7 +20,7 @@ namespace quill {
 // What a reading works out beyond the text result; each costs time or memory, so only the
 // views that need it ask.
 struct ReadingOptions {
-    bool chapters = false;          // the headings and chapters
+    bool chapters = false;          // the headings and chapters, found as the reading is made
     HeadingPattern headingPattern;  // with chapters: a line is a heading exactly when it says so
     bool breaks = false;            // a record of each break the cut-aware mode decides
     // Told of each break the cut-aware mode decides, as it decides it.
@@ -67,6 +67,10 @@ public:
     const TextOptions& text() const { return text_; }
 
     const ChapterMap& chapters() const { return chapters_; }
+    // Finds the headings and chapters (with ReadingOptions::headingPattern) where the reading
+    // was made without them: it touches nothing the conversion does, so a caller may run it
+    // on another thread beside convert().
+    void findChapters();
 
     // The text result, as convertText gives it, kept in the reading.
     const Conversion& convert(const ProgressFn& progress = {});

@@ -1,6 +1,5 @@
 #include "files/result.h"
 
-#include "convert/reading.h"
 #include "platform/memory.h"
 
 namespace files {
@@ -40,6 +39,11 @@ Result convertTextResult(std::string_view source, const quill::Options& options,
                          const quill::TextOptions& text, const quill::ProgressFn& progress)
 {
     quill::Reading reading(source, options, text);
+    return convertTextResult(reading, progress);
+}
+
+Result convertTextResult(quill::Reading& reading, const quill::ProgressFn& progress)
+{
     return intoKeptArray(reading.capacity(), [&](char* out) { return reading.convertInto(out, progress); });
 }
 
