@@ -35,18 +35,20 @@ std::vector<ResultPlace> locateInResult(std::string_view body, std::string_view 
     std::size_t next = 0;
     std::size_t ink = 0;  // just past the last byte of the text's own that the result holds
     while (next < offsets.size() && i < body.size()) {
-        // Most of a text comes through as it was: eight bytes that agree are passed six at a
-        // time, so a mark or blank of up to three bytes that starts among the six ends among
-        // the eight and agrees whole.
-        while (body.size() - i >= 8 && result.size() - j >= 8 && offsets[next] >= i + 6
-               && std::memcmp(body.data() + i, result.data() + j, 8) == 0) {
-            for (std::size_t k = 6; k-- > 0;)
+        // Most of a text comes through as it was: a run of bytes that agree is passed but for
+        // its last two, so a mark or blank of up to three bytes that starts in what is passed
+        // ends in the run and agrees whole.
+        constexpr std::size_t kRun = 32;
+        constexpr std::size_t kPass = kRun - 2;
+        while (body.size() - i >= kRun && result.size() - j >= kRun && offsets[next] >= i + kPass
+               && std::memcmp(body.data() + i, result.data() + j, kRun) == 0) {
+            for (std::size_t k = kPass; k-- > 0;)
                 if (!asciiBlank(static_cast<unsigned char>(body[i + k]))) {
                     ink = j + k + 1;
                     break;
                 }
-            i += 6;
-            j += 6;
+            i += kPass;
+            j += kPass;
         }
         if (i >= body.size())
             break;

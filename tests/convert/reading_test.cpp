@@ -35,6 +35,12 @@ TEST(LocateInResult, PlacesLandPastWhatTheConversionChanged)
          {6}, "\xC2\xB7", {{4, 6}}},
         {"long runs that agree", "abcdefghij klmnop\r\nqrstuvwxyz abc", "abcdefghij klmnop qrstuvwxyz abc",
          {0, 11, 19, 31}, "\xA1\xA4", {{0, 0}, {10, 11}, {17, 18}, {30, 30}}},
+        // Runs passed whole up to a blank that ends them, and up to a join's mark whose first
+        // byte agrees with the text's next character.
+        {"long runs then a join", std::string(40, 'x') + "  \r\n" + std::string(40, 'y'),
+         std::string(40, 'x') + " " + std::string(40, 'y'), {44, 84}, "\xA1\xA4", {{40, 41}, {81, 81}}},
+        {"long runs then a join mark", std::string(31, 'x') + "\r\n\xA1\xB0" + std::string(40, 'y'),
+         std::string(31, 'x') + "\xA1\xA4\xA1\xB0" + std::string(40, 'y'), {33}, "\xA1\xA4", {{31, 33}}},
         {"past the text's last character", "ab \r\n", "ab", {3}, "\xA1\xA4", {{2, 2}}},
         {"a result that disagrees", "abc", "abx", {0, 2}, "\xA1\xA4", {{0, 0}, {3, 3}}},
     };
