@@ -4,9 +4,9 @@
 // Wraps texts every way real novel files are wrapped, converts each with the rules and with the
 // smart mode, in code page 949 and in UTF-8, and prints how many paragraphs come back exactly:
 // for the corpus by text and wrap with the totals of each half, or for one story by wrap.
-#include "bench/joinvariants.h"
+#include "testkit/joinvariants.h"
 #include "adapters/hunspell/hunspelldictionary.h"
-#include "tests/support/corpus.h"
+#include "testkit/corpus.h"
 
 #include <algorithm>
 #include <chrono>
