@@ -1,7 +1,7 @@
 // The reading of a file: where the text's places lie in its result, the chapters cut from the
 // one result, and the breaks it records against those the mode tells as it goes.
 #include "convert/reading.h"
-#include "tests/support/cutfile.h"
+#include "testkit/cutfile.h"
 
 #include <gtest/gtest.h>
 
