@@ -221,7 +221,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
 {
     std::string name = argument;
     try {
-        const Source s = load(argument, args, err);
+        Source s = load(argument, args, err);
         name = s.name;
         const std::string_view whole = wholeOf(s);
         if (const quill::Refusal refusal = quill::check(whole); refusal == quill::Refusal::Empty) {
@@ -285,7 +285,11 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
             jobs[k].heading = toUtf8(texts[k].heading, s.loaded.encoding);
             jobs[k].text = result.substr(texts[k].begin, texts[k].end - texts[k].begin);
         }
-        prepareChapters(jobs, book, s.loaded.encoding);
+        // The chapters hold all they need of the file now: its bytes go before the book grows.
+        const quill::Encoding encoding = s.loaded.encoding;
+        if (converted.ok())
+            s.loaded.text = QByteArray();
+        prepareChapters(jobs, book, encoding);
         if (std::none_of(jobs.begin(), jobs.end(), [](const ChapterJob& job) { return job.hasParagraphs; })) {
             err << utf8(translate("cli", "%1: no paragraphs to put in an e-book").arg(fromUtf8(s.name))) << '\n';
             return false;

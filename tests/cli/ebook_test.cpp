@@ -255,9 +255,10 @@ TEST_P(EbookParagraphs, EachChapterHoldsTheWholeFilesTextBetweenItsHeadings)
     for (std::size_t k = 0; k <= novel.headings.size(); ++k) {
         const std::size_t begin = k == 0 ? 0 : places[2 * k - 1].second;
         const std::size_t end = k == novel.headings.size() ? flat.size() : places[2 * k].first;
-        if (k < novel.headings.size())
+        if (k < novel.headings.size()) {
             EXPECT_EQ(inkLength(flat.substr(places[2 * k].second, places[2 * k + 1].first - places[2 * k].second)),
                       inkLength(novel.headings[k]));
+        }
         // The text before the first heading makes a chapter only when it holds a paragraph.
         if (k > 0 || !paragraphsIn(begin, end).empty())
             expected.push_back({k == 0 ? "" : novel.headings[k - 1], paragraphsIn(begin, std::max(begin, end))});
