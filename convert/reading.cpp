@@ -2,6 +2,7 @@
 
 #include "smart/smart.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quill {
@@ -10,6 +11,17 @@ namespace {
 bool asciiBlank(unsigned char b)
 {
     return b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '\v';
+}
+
+// How many of the first `n` bytes of `a` and `b` agree: blocks at a time, the last in bytes.
+std::size_t agreeing(const char* a, const char* b, std::size_t n)
+{
+    constexpr std::size_t kBlock = 64;
+    std::size_t k = 0;
+    while (n - k >= kBlock && std::memcmp(a + k, b + k, kBlock) == 0)
+        k += kBlock;
+    const std::size_t end = std::min(n, k + kBlock);
+    return std::size_t(std::mismatch(a + k, a + end, b + k).first - a);
 }
 
 }  // namespace
@@ -37,18 +49,21 @@ std::vector<ResultPlace> locateInResult(std::string_view body, std::string_view 
     while (next < offsets.size() && i < body.size()) {
         // Most of a text comes through as it was: a run of bytes that agree is passed but for
         // its last two, so a mark or blank of up to three bytes that starts in what is passed
-        // ends in the run and agrees whole.
-        constexpr std::size_t kRun = 32;
-        constexpr std::size_t kPass = kRun - 2;
-        while (body.size() - i >= kRun && result.size() - j >= kRun && offsets[next] >= i + kPass
-               && std::memcmp(body.data() + i, result.data() + j, kRun) == 0) {
-            for (std::size_t k = kPass; k-- > 0;)
-                if (!asciiBlank(static_cast<unsigned char>(body[i + k]))) {
-                    ink = j + k + 1;
-                    break;
-                }
-            i += kPass;
-            j += kPass;
+        // ends in the run and agrees whole. The run stops at the next offset to be placed.
+        if (offsets[next] >= i) {
+            const std::size_t limit =
+                std::min({body.size() - i, result.size() - j, offsets[next] - i + 2});
+            const std::size_t agree = agreeing(body.data() + i, result.data() + j, limit);
+            if (agree > 2) {
+                const std::size_t pass = agree - 2;
+                for (std::size_t k = pass; k-- > 0;)
+                    if (!asciiBlank(static_cast<unsigned char>(body[i + k]))) {
+                        ink = j + k + 1;
+                        break;
+                    }
+                i += pass;
+                j += pass;
+            }
         }
         if (i >= body.size())
             break;
