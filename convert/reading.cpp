@@ -3,6 +3,8 @@
 #include "smart/smart.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace quill {
@@ -13,15 +15,28 @@ bool asciiBlank(unsigned char b)
     return b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '\v';
 }
 
-// How many of the first `n` bytes of `a` and `b` agree: blocks at a time, the last in bytes.
+// How many of the first `n` bytes of `a` and `b` agree: blocks at a time, then words, the
+// first word that differs telling by its lowest differing byte.
 std::size_t agreeing(const char* a, const char* b, std::size_t n)
 {
     constexpr std::size_t kBlock = 64;
     std::size_t k = 0;
     while (n - k >= kBlock && std::memcmp(a + k, b + k, kBlock) == 0)
         k += kBlock;
-    const std::size_t end = std::min(n, k + kBlock);
-    return std::size_t(std::mismatch(a + k, a + end, b + k).first - a);
+    for (; n - k >= 8; k += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        if (x != y) {
+            const std::uint64_t d = x ^ y;
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d);
+            return k + std::size_t(bit / 8);
+        }
+    }
+    while (k < n && a[k] == b[k])
+        ++k;
+    return k;
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ TEST(LocateInResult, PlacesLandPastWhatTheConversionChanged)
          {{100, 170}, {249, 249}}},
         {"a join mark past a block", std::string(64, 'x') + "\r\n\xA1\xB0" + std::string(70, 'y'),
          std::string(64, 'x') + "\xA1\xA4\xA1\xB0" + std::string(70, 'y'), {66}, "\xA1\xA4", {{64, 66}}},
+        {"a byte that disagrees past a block", std::string(70, 'a') + "b" + std::string(20, 'd'),
+         std::string(70, 'a') + "c" + std::string(20, 'd'), {60, 80}, "\xA1\xA4", {{60, 60}, {91, 91}}},
         {"past the text's last character", "ab \r\n", "ab", {3}, "\xA1\xA4", {{2, 2}}},
         {"a result that disagrees", "abc", "abx", {0, 2}, "\xA1\xA4", {{0, 0}, {3, 3}}},
     };
