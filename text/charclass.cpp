@@ -109,25 +109,24 @@ std::size_t columnsAt(std::string_view s, std::size_t at, Encoding encoding)
 
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t left)
 {
-    const unsigned char b = p[0];
-    if (b < 0x80)
-        return 1;
-    auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-        return i < left && p[i] >= lo && p[i] <= hi;
-    };
-    if (b >= 0xC2 && b <= 0xDF)
-        return cont(1) ? 2 : 0;
-    if (b >= 0xE0 && b <= 0xEF) {
-        const unsigned char lo = b == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char hi = b == 0xED ? 0x9F : 0xBF;
-        return cont(1, lo, hi) && cont(2) ? 3 : 0;
-    }
-    if (b >= 0xF0 && b <= 0xF4) {
-        const unsigned char lo = b == 0xF0 ? 0x90 : 0x80;
-        const unsigned char hi = b == 0xF4 ? 0x8F : 0xBF;
-        return cont(1, lo, hi) && cont(2) && cont(3) ? 4 : 0;
-    }
-    return 0;
+    const Utf8Lead lead = utf8Lead(p[0]);
+    if (lead.length <= 1)
+        return lead.length;
+    if (left < lead.length || p[1] < lead.lo || p[1] > lead.hi)
+        return 0;
+    for (std::size_t i = 2; i < lead.length; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    return lead.length;
+}
+
+std::size_t utf8FaultLength(const unsigned char* p, std::size_t left)
+{
+    const Utf8Lead lead = utf8Lead(p[0]);
+    std::size_t i = 1;
+    while (i < lead.length && i < left && p[i] >= (i == 1 ? lead.lo : 0x80) && p[i] <= (i == 1 ? lead.hi : 0xBF))
+        ++i;
+    return i;
 }
 
 std::size_t lastCharStart(std::string_view s, Encoding encoding)
@@ -150,10 +149,7 @@ std::size_t lastCharStart(std::string_view s, Encoding encoding)
     }
     // Code page 949: a byte below 81 ends whatever character it belongs to, and from there
     // every byte of a run of 81 to FE leads a pair. Only that run before the last byte counts.
-    std::size_t run = end - 1;
-    while (run > 0 && isCp949LeadByte(p[run - 1]))
-        --run;
-    return (end - 1 - run) % 2 == 1 ? end - 2 : end - 1;
+    return cp949SplitsPair(s, end - 1) ? end - 2 : end - 1;
 }
 
 std::uint32_t charCode(std::string_view s, std::size_t at, Encoding encoding)
@@ -162,18 +158,9 @@ std::uint32_t charCode(std::string_view s, std::size_t at, Encoding encoding)
     const std::size_t n = charLength(s, at, encoding);
     if (encoding == Encoding::Cp949)
         return n == 2 ? (std::uint32_t(p[0]) << 8) | p[1] : (isCp949LeadByte(p[0]) ? kStrayByte | p[0] : p[0]);
-    switch (n == 1 ? utf8SequenceLength(p, 1) : n) {
-    case 0:
+    if (n == 1 && p[0] >= 0x80)
         return kStrayByte | p[0];
-    case 1:
-        return p[0];
-    case 2:
-        return ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-    case 3:
-        return ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-    default:
-        return ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-    }
+    return utf8CodePoint(p, n);
 }
 
 bool isWordCharByTables(std::string_view s, Encoding encoding)
@@ -188,7 +175,7 @@ bool isWordCharByTables(std::string_view s, Encoding encoding)
             return false;
         const std::uint32_t lead = c >> 8;
         const std::uint32_t trail = c & 0xFF;
-        if (inRange(lead, 0x81, 0xA0) || inRange(lead, 0xB0, 0xC8) || (inRange(lead, 0xA1, 0xC6) && trail < 0xA1)
+        if (isCp949HangulSyllable(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))
             || inRange(lead, 0xCA, 0xFD))
             return true;  // Hangul syllables and Hanja
         for (const Run& r : kCp949Letters)
@@ -198,9 +185,20 @@ bool isWordCharByTables(std::string_view s, Encoding encoding)
     }
     return (inRange(c, 0xC0, 0x24F) && c != 0xD7 && c != 0xF7)  // Latin letters
            || inRange(c, 0x386, 0x3CE) || inRange(c, 0x400, 0x4FF)  // Greek, Cyrillic
-           || inRange(c, 0xAC00, 0xD7A3) || inRange(c, 0x3131, 0x318E)  // Hangul, compatibility jamo
+           || isHangulSyllable(c) || inRange(c, 0x3131, 0x318E)  // Hangul, compatibility jamo
            || inRange(c, 0x3400, 0x4DBF) || inRange(c, 0x4E00, 0x9FFF) || inRange(c, 0xF900, 0xFAFF)
            || inRange(c, 0x20000, 0x3134F);  // Hanja, the rarer ones four bytes each
+}
+
+bool isHangulAt(std::string_view s, std::size_t at, Encoding encoding)
+{
+    const std::uint32_t c = charCode(s, at, encoding);
+    if (encoding == Encoding::Utf8)  // syllables, jamo, compatibility jamo
+        return isHangulSyllable(c) || inRange(c, 0x1100, 0x11FF) || inRange(c, 0x3131, 0x318E);
+    if (c < 0x8000 || c > 0xFFFF)
+        return false;
+    const auto lead = static_cast<unsigned char>(c >> 8);
+    return isCp949HangulSyllable(lead, static_cast<unsigned char>(c)) || lead == 0xA4;  // A4A1 on: compatibility jamo
 }
 
 std::string_view leadingWord(std::string_view s, Encoding encoding)
