@@ -33,6 +33,8 @@ constexpr Particle kParticles[] = {
     {"서야", "\xBC\xAD\xBE\xDF"},
 };
 
+constexpr std::string_view kOpeningQuoteUtf8[] = {"\"", "'", "\u201C", "\u2018", "\u300C", "\u300E"};
+constexpr std::string_view kOpeningQuoteCp949[] = {"\"", "'", "\xA1\xB0", "\xA1\xAE", "\xA1\xB8", "\xA1\xBA"};
 constexpr std::string_view kClosingQuoteUtf8[] = {"\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
 constexpr std::string_view kClosingQuoteCp949[] = {"\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
 constexpr std::string_view kClosingUtf8[] = {")", "]", "}", "\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
@@ -41,6 +43,10 @@ constexpr std::string_view kStartsClosingUtf8[] = {".", ",", "?", "!", ")", "]",
                                                    "\u201D", "\u2019", "\u300D", "\u300F", "\u2026"};
 constexpr std::string_view kStartsClosingCp949[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
                                                     "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
+// What a sentence ends with: its marks, and the quotes that close after them. Not "~", which
+// joins a range ("3~4") and draws a word out inside a sentence, nor ")", which closes an aside
+// inside a sentence as often as at its end: with them the cut-aware mode gave back fewer
+// paragraphs, and a heading needs prose that surely ended above it.
 constexpr std::string_view kSentenceEndUtf8[] = {".", "?", "!", "\"", "'", "\u201D", "\u2019",
                                                  "\u300D", "\u300F", "\u2026"};
 constexpr std::string_view kSentenceEndCp949[] = {".", "?", "!", "\"", "'", "\xA1\xB1", "\xA1\xAF",
@@ -209,6 +215,22 @@ std::string_view leadingWord(std::string_view s, Encoding encoding)
     return s.substr(0, end);
 }
 
+std::size_t wordStart(std::string_view token, Encoding encoding)
+{
+    const Punctuation marks = punctuation(encoding);
+    std::size_t from = 0;
+    for (bool quote = true; quote;) {
+        quote = false;
+        for (std::string_view q : marks.openingQuote)
+            if (token.substr(from).starts_with(q)) {
+                from += q.size();
+                quote = true;
+                break;
+            }
+    }
+    return from;
+}
+
 bool startsWithLieul(std::string_view s, Encoding encoding)
 {
     if (s.empty())
@@ -279,8 +301,8 @@ bool isParticle(std::string_view piece, Encoding encoding)
 Punctuation punctuation(Encoding encoding)
 {
     if (encoding == Encoding::Utf8)
-        return {kClosingQuoteUtf8, kClosingUtf8, kStartsClosingUtf8, kSentenceEndUtf8};
-    return {kClosingQuoteCp949, kClosingCp949, kStartsClosingCp949, kSentenceEndCp949};
+        return {kOpeningQuoteUtf8, kClosingQuoteUtf8, kClosingUtf8, kStartsClosingUtf8, kSentenceEndUtf8};
+    return {kOpeningQuoteCp949, kClosingQuoteCp949, kClosingCp949, kStartsClosingCp949, kSentenceEndCp949};
 }
 
 }  // namespace quill

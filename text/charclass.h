@@ -170,6 +170,11 @@ bool isHangulAt(std::string_view s, std::size_t at, Encoding encoding);
 // The word characters at the start of s, without what follows them: "피는," gives "피는".
 std::string_view leadingWord(std::string_view s, Encoding encoding);
 
+// Where the word of a token starts: past the quotes that open it ("\"피는" gives 1).
+// The file's words and the piece left of a cut both begin there, so a word that opens a line
+// of dialogue is found among the words the file uses.
+std::size_t wordStart(std::string_view token, Encoding encoding);
+
 // True when s starts with a Hangul syllable whose first sound is ㄹ: Korean words hardly
 // ever start so (a word's first ㄹ becomes ㄴ or falls silent), endings often do ("려니까").
 bool startsWithLieul(std::string_view s, Encoding encoding);
@@ -204,6 +209,7 @@ bool isParticle(std::string_view piece, Encoding encoding);
 
 // The punctuation the cut-aware mode looks for, in one encoding.
 struct Punctuation {
+    std::span<const std::string_view> openingQuote;   // quotes a line of dialogue opens with
     std::span<const std::string_view> closingQuote;   // quotes that close
     std::span<const std::string_view> closing;        // brackets and quotes that close
     std::span<const std::string_view> startsClosing;  // never follows a blank

@@ -351,6 +351,7 @@ TEST(CharClasses, ParticlesAndPunctuationAreTheSameCharactersInBothEncodings)
         for (std::size_t i = 0; i < utf8.size(); ++i)
             EXPECT_EQ(toCp949(utf8[i]), cp949[i]) << utf8[i];
     };
+    same(u.openingQuote, c.openingQuote);
     same(u.closingQuote, c.closingQuote);
     same(u.closing, c.closing);
     same(u.startsClosing, c.startsClosing);
