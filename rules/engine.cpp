@@ -606,31 +606,48 @@ Conversion referenceKeepingVt(std::string_view source, const Options& options, c
     return c;
 }
 
-Conversion convertWith(std::string_view source, const Options& options, const ProgressFn& progress, bool keepVt)
-{
-    Conversion out;
-    out.refusal = check(source);
-    if (!out.ok())
-        return out;
-
+// How a conversion goes: refused, by the reference for options the chain cannot take, or by
+// the chain with the tests built for it.
+struct Route {
+    Refusal refusal = Refusal::None;
+    bool byReference = false;
     CharTest ends;
     CharTest starts;
-    if (!buildTests(options, ends, starts))
-        return keepVt ? referenceKeepingVt(source, options, progress) : reference::convert(source, options, progress);
+};
+
+Route route(std::string_view source, const Options& options)
+{
+    Route r;
+    r.refusal = check(source);
+    r.byReference = r.refusal == Refusal::None && !buildTests(options, r.ends, r.starts);
+    return r;
+}
+
+Conversion byReference(std::string_view source, const Options& options, const ProgressFn& progress, bool keepVt)
+{
+    return keepVt ? referenceKeepingVt(source, options, progress) : reference::convert(source, options, progress);
+}
+
+Conversion convertWith(std::string_view source, const Options& options, const ProgressFn& progress, bool keepVt)
+{
+    const Route r = route(source, options);
+    if (r.refusal != Refusal::None)
+        return {r.refusal, {}};
+    if (r.byReference)
+        return byReference(source, options, progress, keepVt);
 
     // Address space for the whole result, but pages are touched only block by block, just
     // before they are written: a result far smaller than its bound costs no more memory.
     const std::vector<std::size_t> bounds = blockBounds(source, options);
     std::string result;
     result.reserve(capacity(bounds));
-    const std::size_t size = run(source, options, ends, starts, keepVt, progress,
+    const std::size_t size = run(source, options, r.ends, r.starts, keepVt, progress,
                                  [&](std::size_t written, std::size_t block) {
                                      result.resize(written + bounds[block] + kHeldBack);
                                      return result.data();
                                  });
     result.resize(size);
-    out.result = std::move(result);
-    return out;
+    return {Refusal::None, std::move(result)};
 }
 
 }  // namespace
@@ -650,22 +667,19 @@ namespace {
 Written convertIntoWith(std::string_view source, const Options& options, char* out,
                         const ProgressFn& progress, bool keepVt)
 {
+    const Route r = route(source, options);
     Written w;
-    w.refusal = check(source);
-    if (!w.ok())
+    w.refusal = r.refusal;
+    if (r.refusal != Refusal::None)
         return w;
-
-    CharTest ends;
-    CharTest starts;
-    if (!buildTests(options, ends, starts)) {
+    if (r.byReference) {
         // resultCapacity's bound comes from the passes themselves, so this result fits it too.
-        const Conversion c = keepVt ? referenceKeepingVt(source, options, progress)
-                                    : reference::convert(source, options, progress);
+        const Conversion c = byReference(source, options, progress, keepVt);
         std::memcpy(out, c.result.data(), c.result.size());
         w.size = c.result.size();
         return w;
     }
-    w.size = run(source, options, ends, starts, keepVt, progress, [out](std::size_t, std::size_t) { return out; });
+    w.size = run(source, options, r.ends, r.starts, keepVt, progress, [out](std::size_t, std::size_t) { return out; });
     return w;
 }
 
