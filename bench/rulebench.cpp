@@ -3,7 +3,7 @@
 // each in both encodings, and counts for every rule how often its decisions were right: a
 // paragraph break where a paragraph ended, a blank where the text had one, nothing where a
 // cut split a word. Figures only; the confidences in the rule table come from here.
-#include "bench/joinvariants.h"
+#include "testkit/joinvariants.h"
 #include "adapters/hunspell/hunspelldictionary.h"
 #include "convert/textconvert.h"
 #include "text/loadrules.h"

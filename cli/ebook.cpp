@@ -5,7 +5,7 @@
 #include "cli/source.h"
 #include "cli/utf8text.h"
 #include "structure/chapters.h"
-#include "convert/textconvert.h"
+#include "convert/reading.h"
 #include "export/epub.h"
 #include "files/encodedload.h"
 #include "files/fileio.h"
@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -59,16 +58,36 @@ std::string toUtf8(std::string_view text, quill::Encoding encoding)
     return utf8;
 }
 
-quill::ChapterMap chaptersOf(const Source& s, const Args& args)
+quill::TextOptions textOptions(const Source& s, const Args& args, const quill::Dictionary* dictionary)
 {
+    quill::TextOptions options;
+    options.encoding = s.loaded.encoding;
+    options.smart = args.smart;
+    options.dictionary = dictionary;
+    options.lineEndUtf8 = args.lineEndUtf8;
+    options.lineStartUtf8 = args.lineStartUtf8;
+    return options;
+}
+
+// What the reading of a book or a chapter listing works out: the chapters, by the given
+// pattern if any.
+quill::ReadingOptions chapterReading(const Source& s, const Args& args)
+{
+    quill::ReadingOptions how;
+    how.chapters = true;
     if (!args.chapterPattern)
-        return quill::findChapters(s.text, s.loaded.encoding);
+        return how;
     // The arguments were checked with the same compile, so it compiles.
     ChapterPattern pattern = compileChapterPattern(*args.chapterPattern);
     if (!pattern.regex)
         throw std::invalid_argument(pattern.fault);
-    return quill::findChapters(s.text, s.loaded.encoding,
-                               headingPatternOf(std::move(pattern.regex), s.loaded.encoding));
+    how.headingPattern = headingPatternOf(std::move(pattern.regex), s.loaded.encoding);
+    return how;
+}
+
+std::string_view wholeOf(const Source& s)
+{
+    return {s.loaded.text.constData(), std::size_t(s.loaded.text.size())};
 }
 
 // Reports what was thrown while handling `name`, as the text conversion does.
@@ -85,16 +104,11 @@ void reportError(const std::string& name, std::ostream& err)
     }
 }
 
-// The paragraphs the text conversion gives for one chapter's text, in UTF-8, one a line.
-// A text too short for the conversion keeps its lines as paragraphs.
-std::string paragraphsOf(std::string_view text, const Source& s, const Args& args,
-                         const quill::TextOptions& options)
+// The paragraphs of a piece of the text result, in UTF-8, one a line.
+std::string paragraphsOf(std::string_view converted, quill::Encoding encoding)
 {
-    const files::Result result = files::convertTextResult(text, args.options, options);
-    const std::string_view converted =
-        result.ok() ? std::string_view(result.text.constData(), std::size_t(result.text.size())) : text;
     std::string body;
-    body.reserve(converted.size() * (s.loaded.encoding == quill::Encoding::Utf8 ? 1 : 3) / 2);
+    body.reserve(converted.size() * (encoding == quill::Encoding::Utf8 ? 1 : 3) / 2);
     std::size_t at = 0;
     while (at < converted.size()) {
         std::size_t end = converted.find('\n', at);
@@ -106,7 +120,7 @@ std::string paragraphsOf(std::string_view text, const Source& s, const Args& arg
             line.remove_suffix(1);  // a CR elsewhere becomes a blank in the book
         if (line.find_first_not_of(" \t") == std::string_view::npos)
             continue;
-        if (s.loaded.encoding == quill::Encoding::Utf8)
+        if (encoding == quill::Encoding::Utf8)
             body += line;
         else
             appendUtf8FromCp949(body, line);
@@ -127,37 +141,27 @@ std::jthread beside(Work work)
     }
 }
 
-// One chapter of the book: where its text lies, and what it becomes.
+// One chapter of the book: where its paragraphs lie in the text result, and what they become.
 struct ChapterJob {
     std::string heading;  // UTF-8
-    std::size_t begin = 0;
-    std::size_t end = 0;
+    std::string_view text;  // of the result
     bool hasParagraphs = false;
     epub::ReadyChapter ready;
     std::exception_ptr failure;
 };
 
-// Converts and lays out the chapters on all cores, each chapter whole on one, so the book
-// is the same whatever the order they finish in. The smart mode's dictionary takes one
-// conversion at a time; the layout and the compression still run side by side.
-void prepareChapters(std::vector<ChapterJob>& jobs, const epub::Book& book, const Source& s, const Args& args,
-                     const quill::TextOptions& options)
+// Lays out the chapters on all cores, each chapter whole on one, so the book is the same
+// whatever the order they finish in.
+void prepareChapters(std::vector<ChapterJob>& jobs, const epub::Book& book, quill::Encoding encoding)
 {
     // The decoder of code page 949 gives well-formed UTF-8; a UTF-8 file's bytes are unchecked.
-    const epub::Utf8 bodyBytes =
-        s.loaded.encoding == quill::Encoding::Utf8 ? epub::Utf8::Unchecked : epub::Utf8::WellFormed;
+    const epub::Utf8 bodyBytes = encoding == quill::Encoding::Utf8 ? epub::Utf8::Unchecked : epub::Utf8::WellFormed;
     std::atomic<std::size_t> next{0};
-    std::mutex dictionary;
     const auto work = [&] {
         for (std::size_t k = next++; k < jobs.size(); k = next++) {
             ChapterJob& job = jobs[k];
             try {
-                std::unique_lock<std::mutex> lock(dictionary, std::defer_lock);
-                if (options.smart)
-                    lock.lock();
-                const std::string body = paragraphsOf(s.text.substr(job.begin, job.end - job.begin), s, args, options);
-                if (lock.owns_lock())
-                    lock.unlock();
+                const std::string body = paragraphsOf(job.text, encoding);
                 job.hasParagraphs = !body.empty();
                 if (!job.heading.empty() || job.hasParagraphs)
                     job.ready = epub::prepareChapter(book, job.heading, body, bodyBytes);
@@ -198,7 +202,8 @@ bool listChapters(const std::string& argument, const Args& args, std::ostream& o
     try {
         const Source s = load(argument, args, err);
         name = s.name;
-        const quill::ChapterMap map = chaptersOf(s, args);
+        const quill::Reading reading(wholeOf(s), args.options, textOptions(s, args, nullptr), chapterReading(s, args));
+        const quill::ChapterMap& map = reading.chapters();
         const std::string prefix = args.files.size() > 1 ? s.name + "\t" : std::string();
         for (const quill::ChapterStart& c : map.chapters)
             out << prefix << c.line + 1 << '\t' << toUtf8(c.heading, s.loaded.encoding) << '\n';
@@ -218,7 +223,7 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
     try {
         const Source s = load(argument, args, err);
         name = s.name;
-        const std::string_view whole(s.loaded.text.constData(), std::size_t(s.loaded.text.size()));
+        const std::string_view whole = wholeOf(s);
         if (const quill::Refusal refusal = quill::check(whole); refusal == quill::Refusal::Empty) {
             err << s.name << ": " << utf8(refusalMessage(refusal)) << '\n';
             return false;
@@ -232,15 +237,11 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
                 << '\n';
             return false;
         }
-        quill::TextOptions options;
-        options.encoding = s.loaded.encoding;
-        options.smart = args.smart;
-        options.dictionary = dictionary;
-        options.lineEndUtf8 = args.lineEndUtf8;
-        options.lineStartUtf8 = args.lineStartUtf8;
-
-        // The identifier's pass over the text runs beside the detection's last part, which
-        // takes one core.
+        // The file is converted on this core while its chapters are found and its identifier
+        // made on others: the three passes only read the text.
+        quill::ReadingOptions how = chapterReading(s, args);
+        how.chapters = false;
+        quill::Reading reading(whole, args.options, textOptions(s, args, dictionary), std::move(how));
         epub::Book book;
         std::exception_ptr identifierFailure;
         std::jthread identify = beside([&] {
@@ -250,29 +251,41 @@ bool writeEpub(const std::string& argument, const Args& args, const quill::Dicti
                 identifierFailure = std::current_exception();
             }
         });
-        const quill::ChapterMap map = chaptersOf(s, args);
-        if (identify.joinable())
-            identify.join();
-        if (identifierFailure)
-            std::rethrow_exception(identifierFailure);
+        std::exception_ptr chaptersFailure;
+        std::jthread chapters = beside([&] {
+            try {
+                reading.findChapters();
+            } catch (...) {
+                chaptersFailure = std::current_exception();
+            }
+        });
+        // Into a buffer of its own, as the text result goes: no page is written twice.
+        const files::Result converted = files::convertTextResult(reading);
+        for (std::jthread* t : {&identify, &chapters})
+            if (t->joinable())
+                t->join();
+        for (const std::exception_ptr& failure : {identifierFailure, chaptersFailure})
+            if (failure)
+                std::rethrow_exception(failure);
+        const quill::ChapterMap& map = reading.chapters();
         // A title of blanks would make an invalid book: the file's name serves, then its
         // whole name, then a fixed one. The writer drops an author of blanks.
         book.title = epub::titleFrom({args.title.value_or(std::string()), bookName(s.path).toStdString(), s.name});
         book.author = args.author.value_or(std::string());
         book.modified = lastModified(Name(s.bytes.toStdString())).toSecsSinceEpoch();
 
-        // The text before the first heading, then each chapter; only the chapters' compressed
-        // files are held, and the paragraphs of as many chapters as there are cores.
-        std::vector<ChapterJob> jobs(map.chapters.size() + 1);
-        jobs.front().end = map.chapters.empty() ? s.text.size() : map.chapters.front().begin;
-        for (std::size_t k = 0; k < map.chapters.size(); ++k) {
-            const quill::ChapterStart& c = map.chapters[k];
-            ChapterJob& job = jobs[k + 1];
-            job.heading = toUtf8(c.heading, s.loaded.encoding);
-            job.begin = c.bodyBegin;
-            job.end = k + 1 < map.chapters.size() ? map.chapters[k + 1].begin : s.text.size();
+        // Each chapter's paragraphs are the one result's between its heading and the next, the
+        // text before the first heading first.
+        const std::string_view result =
+            converted.ok() ? std::string_view(converted.text.constData(), std::size_t(converted.text.size()) - 2)
+                           : whole;
+        const std::vector<quill::ChapterText> texts = reading.chapterTexts(result);
+        std::vector<ChapterJob> jobs(texts.size());
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            jobs[k].heading = toUtf8(texts[k].heading, s.loaded.encoding);
+            jobs[k].text = result.substr(texts[k].begin, texts[k].end - texts[k].begin);
         }
-        prepareChapters(jobs, book, s, args, options);
+        prepareChapters(jobs, book, s.loaded.encoding);
         if (std::none_of(jobs.begin(), jobs.end(), [](const ChapterJob& job) { return job.hasParagraphs; })) {
             err << utf8(translate("cli", "%1: no paragraphs to put in an e-book").arg(fromUtf8(s.name))) << '\n';
             return false;

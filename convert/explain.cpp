@@ -72,9 +72,9 @@ std::string oneLine(std::string utf8)
 }
 
 // What the word level asked, as key=value pairs; "-" for what it never needed.
-std::string wordsAsked(const WordEvidence& w, const std::function<std::string(std::string_view)>& toUtf8)
+std::string wordsAsked(const WordRecord& w, const std::function<std::string(std::string_view)>& toUtf8)
 {
-    const WordEvidence::Asked& a = w.asked();
+    const WordEvidence::Asked& a = w.asked;
     std::string s = "left=" + oneLine(toUtf8(w.left)) + " right=" + oneLine(toUtf8(w.right));
     s += " file:joined=" + yesNo(a.joinedWhole) + ",left=" + yesNo(a.leftWhole) + ",right=" + yesNo(a.rightWhole)
          + ",stem=" + yesNo(a.stem);
@@ -177,19 +177,22 @@ public:
         write_(t);
     }
 
-    void breakRow(const ExplainedBreak& b)
+    void breakRow(const Reading& reading, const BreakRecord& b)
     {
+        const WordRecord* words = b.words == BreakRecord::kNoWords ? nullptr : &reading.words()[b.words];
+        const std::string_view beforeLine = reading.lineOf(b.before, b.beforeLength);
+        const std::string_view afterLine = reading.lineOf(b.after, b.afterLength);
         const RuleInfo& rule = ruleInfo(b.decision.rule);
         const bool review = b.decision.uncertain(tuning_);
         ++breaks_;
         reviews_ += review;
         ++byRule_[std::size_t(b.decision.rule)];
-        const std::string before = oneLine(toUtf8_(lineEnd(b.before, encoding_, true)));
-        const std::string after = oneLine(toUtf8_(lineEnd(b.after, encoding_, false)));
+        const std::string before = oneLine(toUtf8_(lineEnd(beforeLine, encoding_, true)));
+        const std::string after = oneLine(toUtf8_(lineEnd(afterLine, encoding_, false)));
         if (format_ == ExplainFormat::Tsv) {
             write_("break\t" + std::to_string(b.line) + "\t" + std::string(joinName(b.decision.join)) + "\t"
                    + std::string(rule.name) + "\t" + number(b.decision.confidence, 2) + "\t" + (review ? "1" : "0")
-                   + "\t" + before + "\t" + after + "\t" + (b.words ? wordsAsked(*b.words, toUtf8_) : "") + "\n");
+                   + "\t" + before + "\t" + after + "\t" + (words ? wordsAsked(*words, toUtf8_) : "") + "\n");
             return;
         }
         std::string t = std::to_string(b.line);
@@ -200,8 +203,8 @@ public:
         std::string r(rule.name);
         r.resize(std::max<std::size_t>(r.size() + 1, 26), ' ');
         t += d + r + number(b.decision.confidence, 2) + "        " + before + " | " + after + "\n";
-        if (b.words)
-            t += "      " + wordsAsked(*b.words, toUtf8_) + "\n";
+        if (words)
+            t += "      " + wordsAsked(*words, toUtf8_) + "\n";
         write_(t);
     }
 
@@ -239,25 +242,28 @@ private:
 
 }  // namespace
 
+void explainReading(const Reading& reading, ExplainFormat format,
+                    const std::function<std::string(std::string_view)>& toUtf8,
+                    const std::function<void(std::string_view)>& write)
+{
+    Writer writer(format, reading.encoding(), toUtf8, write);
+    writer.style(reading.style(), reading.figures());
+    for (const BreakRecord& b : reading.breaks())
+        writer.breakRow(reading, b);
+    writer.summary();
+}
+
 Conversion explainConversion(std::string_view source, const Options& options, const TextOptions& text,
                              ExplainFormat format, const std::function<std::string(std::string_view)>& toUtf8,
                              const std::function<void(std::string_view)>& write)
 {
-    Explanation explain;
-    std::optional<Writer> writer;
-    bool styled = false;
-    explain.onBreak = [&](const ExplainedBreak& b) {
-        if (!styled) {
-            styled = true;
-            writer->style(explain.style, explain.figures);
-        }
-        writer->breakRow(b);
-    };
-    writer.emplace(format, resolveEncoding(source, text.encoding), toUtf8, write);
-    Conversion c = convertExplained(source, options, text, explain);
-    if (!styled)
-        writer->style(explain.style, explain.figures);
-    writer->summary();
+    TextOptions smart = text;
+    smart.smart = true;
+    ReadingOptions how;
+    how.breaks = true;
+    Reading reading(source, options, smart, std::move(how));
+    Conversion c = reading.takeResult();
+    explainReading(reading, format, toUtf8, write);
     return c;
 }
 

@@ -1,28 +1,8 @@
 #include "convert/textconvert.h"
 
-#include <cstring>
+#include "convert/reading.h"
 
 namespace quill {
-namespace {
-
-Conversion convertWith(std::string_view source, const Options& options, const TextOptions& text,
-                       const ProgressFn& progress, Explanation* explain)
-{
-    const Encoding encoding = resolveEncoding(source, text.encoding);
-    if (encoding == Encoding::Cp949 && !text.smart)
-        return convert(source, options, progress);
-
-    const bool bom = encoding == Encoding::Utf8 && hasUtf8Bom(source);
-    const std::string_view body = bom ? source.substr(kUtf8Bom.size()) : source;
-    const Options o = optionsFor(options, text, encoding);
-    Conversion c = text.smart ? convertSmart(body, o, encoding, text.dictionary, progress, explain)
-                              : convert(body, o, progress);
-    if (c.ok() && bom)
-        c.result.insert(0, kUtf8Bom);
-    return c;
-}
-
-}  // namespace
 
 Options optionsFor(const Options& options, const TextOptions& text, Encoding encoding)
 {
@@ -38,32 +18,18 @@ Options optionsFor(const Options& options, const TextOptions& text, Encoding enc
 Conversion convertText(std::string_view source, const Options& options, const TextOptions& text,
                        const ProgressFn& progress)
 {
-    return convertWith(source, options, text, progress, nullptr);
+    return Reading(source, options, text).takeResult(progress);
 }
 
 std::size_t textResultCapacity(std::string_view source, const Options& options, const TextOptions& text)
 {
-    const Options o = optionsFor(options, text, resolveEncoding(source, text.encoding));
-    return text.smart ? smartResultCapacity(source, o) : resultCapacity(source, o);
+    return Reading(source, options, text).capacity();
 }
 
 Written convertTextInto(std::string_view source, const Options& options, const TextOptions& text, char* out,
                         const ProgressFn& progress)
 {
-    const Encoding encoding = resolveEncoding(source, text.encoding);
-    if (encoding == Encoding::Cp949 && !text.smart)
-        return convertInto(source, options, out, progress);
-
-    const std::size_t bom = encoding == Encoding::Utf8 && hasUtf8Bom(source) ? kUtf8Bom.size() : 0;
-    const std::string_view body = source.substr(bom);
-    const Options o = optionsFor(options, text, encoding);
-    Written w = text.smart ? convertSmartInto(body, o, encoding, text.dictionary, out + bom, progress)
-                           : convertInto(body, o, out + bom, progress);
-    if (w.ok() && bom > 0) {
-        std::memcpy(out, kUtf8Bom.data(), bom);
-        w.size += bom;
-    }
-    return w;
+    return Reading(source, options, text).convertInto(out, progress);
 }
 
 Conversion convertExplained(std::string_view source, const Options& options, const TextOptions& text,
@@ -71,7 +37,26 @@ Conversion convertExplained(std::string_view source, const Options& options, con
 {
     TextOptions smart = text;
     smart.smart = true;
-    return convertWith(source, options, smart, {}, &explain);
+    ReadingOptions how;
+    const Reading* reading = nullptr;
+    bool styled = false;
+    // The style is known before the first break, as the mode tells it.
+    how.onBreak = [&](const ExplainedBreak& b) {
+        if (!styled) {
+            styled = true;
+            explain.style = reading->style();
+            explain.figures = reading->figures();
+        }
+        if (explain.onBreak)
+            explain.onBreak(b);
+    };
+    Reading r(source, options, smart, std::move(how));
+    reading = &r;
+    explain.encoding = r.encoding();
+    Conversion c = r.takeResult();
+    explain.style = r.style();
+    explain.figures = r.figures();
+    return c;
 }
 
 }  // namespace quill

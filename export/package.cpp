@@ -176,8 +176,6 @@ std::string partName(std::size_t number)
     return name;
 }
 
-// A chapter as XHTML files, each handed to `done` when complete: a chapter longer than
-// kPartBytes continues in another file, cut at a paragraph's end.
 void layOut(const Book& book, const std::string& label, std::string_view heading, std::string_view body,
             Utf8 bodyBytes, const std::function<void(std::string)>& done)
 {

@@ -1,5 +1,7 @@
 // The documents of a book besides the archive: the chapters' XHTML layout, the package
 // document (OPF), the navigation document, the NCX, the container and the style sheet.
+// package.cpp also holds what epub.h offers for their text: titles and headings without the
+// blanks around them, the package's date and the identifier.
 #pragma once
 
 #include "export/epub.h"

@@ -38,8 +38,13 @@ Result convertResult(std::string_view source, const quill::Options& options,
 Result convertTextResult(std::string_view source, const quill::Options& options,
                          const quill::TextOptions& text, const quill::ProgressFn& progress)
 {
-    return intoKeptArray(quill::textResultCapacity(source, options, text),
-                         [&](char* out) { return quill::convertTextInto(source, options, text, out, progress); });
+    quill::Reading reading(source, options, text);
+    return convertTextResult(reading, progress);
+}
+
+Result convertTextResult(quill::Reading& reading, const quill::ProgressFn& progress)
+{
+    return intoKeptArray(reading.capacity(), [&](char* out) { return reading.convertInto(out, progress); });
 }
 
 }  // namespace files

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "convert/convert.h"
+#include "convert/reading.h"
 #include "convert/textconvert.h"
 
 #include <QByteArray>
@@ -30,5 +31,9 @@ Result convertResult(std::string_view source, const quill::Options& options,
 // 949 under the rules goes the same way as convertResult, byte for byte.
 Result convertTextResult(std::string_view source, const quill::Options& options,
                          const quill::TextOptions& text, const quill::ProgressFn& progress = {});
+
+// The same for a reading made ahead, which keeps what the conversion found (the wrap, the
+// breaks) for the other views of the file.
+Result convertTextResult(quill::Reading& reading, const quill::ProgressFn& progress = {});
 
 }  // namespace files

@@ -701,16 +701,17 @@ std::size_t smartResultCapacity(std::string_view body, const Options& options)
 }
 
 Written convertSmartInto(std::string_view body, const Options& options, Encoding encoding,
-                         const Dictionary* dictionary, char* out, const ProgressFn& progress)
+                         const Dictionary* dictionary, char* out, const ProgressFn& progress,
+                         Explanation* explain)
 {
-    const WrapStyle style = styleOf(body, encoding, nullptr);
+    const WrapStyle style = styleOf(body, encoding, explain);
     if (style.kind == WrapKind::None)
         return convertKeepingVtInto(body, options, out, progress);
     Written w;
     w.refusal = check(body);
     if (w.ok()) {
         BufferOut buffer(out);
-        Joiner(body, options, encoding, style, dictionary, nullptr).run(buffer, progress);
+        Joiner(body, options, encoding, style, dictionary, onBreak(explain)).run(buffer, progress);
         w.size = buffer.size();
     }
     return w;

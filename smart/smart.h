@@ -43,6 +43,7 @@ std::size_t smartResultCapacity(std::string_view body, const Options& options);
 // As convertSmart, into `out`, which has room for smartResultCapacity() bytes: untouched memory
 // past what is written stays so.
 Written convertSmartInto(std::string_view body, const Options& options, Encoding encoding,
-                         const Dictionary* dictionary, char* out, const ProgressFn& progress = {});
+                         const Dictionary* dictionary, char* out, const ProgressFn& progress = {},
+                         Explanation* explain = nullptr);
 
 }  // namespace quill

@@ -1,7 +1,7 @@
 // quillmend-convert --epub and --chapters on real files: the book holds the text conversion's
 // paragraphs chapter by chapter, loses no character, and bad input writes nothing.
-#include "bench/chapternovel.h"
-#include "bench/joinvariants.h"
+#include "testkit/chapternovel.h"
+#include "testkit/joinvariants.h"
 #include "cli/args.h"
 #include "tests/support/companionrun.h"
 #include "export/epub.h"
@@ -85,6 +85,19 @@ std::string inkOf(std::string_view s)
     return ink;
 }
 
+// Where two lists of paragraphs first part, told briefly: whole novels make unreadable failures.
+std::string firstDifference(const std::vector<std::string>& got, const std::vector<std::string>& wanted)
+{
+    std::size_t k = 0;
+    while (k < got.size() && k < wanted.size() && got[k] == wanted[k])
+        ++k;
+    const auto shown = [&](const std::vector<std::string>& list) {
+        return k < list.size() ? "\"" + list[k] + "\"" : std::string("nothing");
+    };
+    return std::to_string(got.size()) + " paragraphs against " + std::to_string(wanted.size()) + "; paragraph "
+           + std::to_string(k) + " is " + shown(got) + " where " + shown(wanted) + " was wanted";
+}
+
 class Ebook : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -94,10 +107,68 @@ protected:
     QTemporaryDir dir;
 };
 
+// A file with chapters whose headings are known, as UTF-8.
+struct Novel {
+    std::string text;
+    std::vector<std::string> headings;
+    std::vector<std::size_t> at;  // where each heading's line starts
+};
+
+// The generated serial: a dozen chapters of some 4000 bytes, wrapped at a width that wanders.
+Novel serial()
+{
+    const testkit::ChapterNovel novel = testkit::generateChapterNovel(12, 4000, 5);
+    std::vector<std::size_t> starts{0};
+    for (std::size_t at = 0; (at = novel.text.find("\r\n", at)) != std::string::npos; at += 2)
+        starts.push_back(at + 2);
+    Novel n{novel.text, novel.headings, {}};
+    for (const std::size_t line : novel.headingLines)
+        n.at.push_back(starts[line]);
+    return n;
+}
+
+// A story cut at 70 bytes inside its words, the blank at each cut dropped, with a heading
+// every one to six paragraphs: many chapters are shorter than the six lines a wrap estimate
+// wants, so a book that read each chapter apart would join them by other rules than the text.
+Novel cutStory()
+{
+    QFile story(QStringLiteral(QUILLMEND_FIXTURES "/dongbaekkot-utf8.txt"));
+    if (!story.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<std::string> paragraphs;
+    std::istringstream lines(story.readAll().toStdString());
+    for (std::string line; std::getline(lines, line);) {
+        line = trimmed(line.substr(0, line.find('\r')));
+        if (line.size() > 40)  // the title and author stay out
+            paragraphs.push_back(line);
+    }
+    wrapgen::Wrap cut;
+    cut.kind = wrapgen::Kind::CutDrop;
+    cut.unit = wrapgen::Unit::Bytes;
+    cut.width = 70;
+    cut.indent = wrapgen::Indent::Two;
+    Novel novel;
+    const std::size_t sizes[] = {1, 6, 2, 1, 4, 3, 6, 1, 2, 5};
+    for (std::size_t at = 0, k = 0; at < paragraphs.size(); ++k) {
+        const std::size_t n = std::min(sizes[k % std::size(sizes)], paragraphs.size() - at);
+        novel.headings.push_back(std::to_string(k + 1) + "화");
+        novel.text += "\r\n";
+        novel.at.push_back(novel.text.size());
+        novel.text += novel.headings.back() + "\r\n\r\n";
+        const std::vector<std::string> chapter(paragraphs.begin() + std::ptrdiff_t(at),
+                                               paragraphs.begin() + std::ptrdiff_t(at + n));
+        novel.text += wrapgen::wrapText(chapter, cut);
+        at += n;
+    }
+    return novel;
+}
+
 struct Variant {
     const char* name;
+    Novel (*novel)();
     bool cp949;
     Strings options;
+    bool explained = false;  // --smart finds the wrap, and --explain tells each break
 };
 
 void PrintTo(const Variant& v, std::ostream* os)
@@ -107,51 +178,130 @@ void PrintTo(const Variant& v, std::ostream* os)
 
 class EbookParagraphs : public Ebook, public testing::WithParamInterface<Variant> {};
 
-// Each chapter's text, cut at the headings the generator put there, converted to text by the
-// companion on its own: the book's chapter holds exactly those paragraphs.
-TEST_P(EbookParagraphs, EachChapterHoldsTheTextConversionOfItsText)
+// The file converted whole to text by the companion, then cut at the paragraphs that are the
+// headings: each chapter of the book holds exactly the paragraphs between its heading and the
+// next, the text before the first heading in a chapter of its own. With --smart, --explain
+// tells as many paragraph breaks as the book and the text hold paragraphs.
+TEST_P(EbookParagraphs, EachChapterHoldsTheWholeFilesTextBetweenItsHeadings)
 {
     const Variant& v = GetParam();
-    const bench::ChapterNovel novel = bench::generateChapterNovel(12, 4000, 5);
+    const Novel novel = v.novel();
+    ASSERT_GT(novel.headings.size(), 10u);
     const std::string source = v.cp949 ? joinbench::recode(novel.text, "UTF-8", "CP949") : novel.text;
     writeBytes(path("novel.txt"), QByteArray::fromStdString(source));
     Strings command = v.options;
     command.insert(command.end(), {"--epub", arg("novel.txt")});
     const Outcome o = run(command);
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.out, "[S]novel.epub: 12 chapters\n");
-
+    EXPECT_EQ(o.out, "[S]novel.epub: " + std::to_string(novel.headings.size()) + " chapters\n");
     const std::vector<testsupport::BookChapter> book =
         testsupport::chaptersOf(testsupport::readZip(bytesOf(path("[S]novel.epub"))));
-    ASSERT_EQ(book.size(), 13u);  // the title page's text, then the chapters
 
-    // The source's lines, and where each chapter's text starts and ends.
-    std::vector<std::size_t> starts{0};
-    for (std::size_t at = 0; (at = source.find("\r\n", at)) != std::string::npos; at += 2)
-        starts.push_back(at + 2);
     const std::string encoding = v.cp949 ? "--encoding=cp949" : "--encoding=utf-8";
-    for (std::size_t k = 0; k <= 12; ++k) {
-        const std::size_t begin = k == 0 ? 0 : starts[novel.headingLines[k - 1] + 1];
-        const std::size_t end = k == 12 ? source.size() : starts[novel.headingLines[k]];
-        writeBytes(path("chapter.txt"), QByteArray::fromStdString(source.substr(begin, end - begin)));
-        Strings convert = v.options;
-        convert.insert(convert.end(), {encoding, "-o", arg("chapter.out"), arg("chapter.txt")});
-        ASSERT_EQ(run(convert).status, 0);
-        EXPECT_EQ(book[k].heading, k == 0 ? "" : novel.headings[k - 1]);
+    Strings convert = v.options;
+    convert.insert(convert.end(), {encoding, "-o", arg("novel.out"), arg("novel.txt")});
+    ASSERT_EQ(run(convert).status, 0);
+    const std::vector<std::string> text = paragraphsOfResult(bytesOf(path("novel.out")), v.cp949);
+
+    // The text's paragraphs cut at each heading, found by its ink: the conversion changes only
+    // blanks and line breaks and marks joins with a middle dot, so a heading starts in the
+    // text after as many other bytes as in the file. A heading folded into a paragraph ends
+    // one chapter with the paragraph's start and opens the next with its rest, the blanks and
+    // join marks at the cut going with it.
+    std::string flat;
+    for (const std::string& p : text)
+        flat += p + "\n";
+    const auto isInk = [](std::string_view s, std::size_t at) {
+        return s[at] != ' ' && s[at] != '\t' && s[at] != '\r' && s[at] != '\n' && s.compare(at, 2, "\xC2\xB7") != 0
+               && (at == 0 || s.compare(at - 1, 2, "\xC2\xB7") != 0);
+    };
+    const auto inkLength = [&](std::string_view s) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; at < s.size(); ++at)
+            n += isInk(s, at);
+        return n;
+    };
+    // The place of the first byte after `ink` bytes of ink, and the end of the ink before it.
+    std::vector<std::pair<std::size_t, std::size_t>> places;  // {end of ink before, at}
+    {
+        std::size_t ink = 0;
+        std::size_t lastInk = 0;
+        std::size_t k = 0;
+        std::vector<std::size_t> wanted;
+        for (std::size_t h = 0; h < novel.headings.size(); ++h) {
+            wanted.push_back(inkLength(std::string_view(novel.text).substr(0, novel.at[h])));
+            wanted.push_back(wanted.back() + inkLength(novel.headings[h]));
+        }
+        for (std::size_t at = 0; at < flat.size() && k < wanted.size(); ++at) {
+            if (!isInk(flat, at))
+                continue;
+            while (k < wanted.size() && wanted[k] == ink)
+                places.push_back({lastInk, at}), ++k;
+            ++ink;
+            lastInk = at + 1;
+        }
+        while (places.size() < wanted.size())
+            places.push_back({flat.size(), flat.size()});
+    }
+    const auto paragraphsIn = [&](std::size_t begin, std::size_t end) {
+        std::vector<std::string> out;
+        std::istringstream lines(flat.substr(begin, end - begin));
+        for (std::string line; std::getline(lines, line);)
+            if (!trimmed(line).empty())
+                out.push_back(trimmed(line));
+        return out;
+    };
+    std::vector<testsupport::BookChapter> expected;
+    for (std::size_t k = 0; k <= novel.headings.size(); ++k) {
+        const std::size_t begin = k == 0 ? 0 : places[2 * k - 1].second;
+        const std::size_t end = k == novel.headings.size() ? flat.size() : places[2 * k].first;
+        if (k < novel.headings.size())
+            EXPECT_EQ(inkLength(flat.substr(places[2 * k].second, places[2 * k + 1].first - places[2 * k].second)),
+                      inkLength(novel.headings[k]));
+        // The text before the first heading makes a chapter only when it holds a paragraph.
+        if (k > 0 || !paragraphsIn(begin, end).empty())
+            expected.push_back({k == 0 ? "" : novel.headings[k - 1], paragraphsIn(begin, std::max(begin, end))});
+    }
+    ASSERT_EQ(book.size(), expected.size());
+    for (std::size_t k = 0; k < book.size(); ++k) {
+        EXPECT_EQ(book[k].heading, expected[k].heading);
         std::vector<std::string> inBook;
         for (const std::string& p : book[k].paragraphs)
             inBook.push_back(trimmed(p));
-        EXPECT_EQ(inBook, paragraphsOfResult(bytesOf(path("chapter.out")), v.cp949)) << "chapter " << k;
+        EXPECT_TRUE(inBook == expected[k].paragraphs)
+            << "chapter " << k << ": " << firstDifference(inBook, expected[k].paragraphs);
     }
+
+    if (!v.explained)
+        return;
+    Strings explain = v.options;
+    explain.insert(explain.end(), {encoding, "--explain=tsv", arg("novel.txt")});
+    const Outcome told = run(explain);
+    ASSERT_EQ(told.status, 0) << told.err;
+    std::size_t breaks = 0;
+    std::size_t paragraphBreaks = 0;
+    std::istringstream rows(told.out);
+    for (std::string row; std::getline(rows, row);) {
+        breaks += row.starts_with("break\t");
+        paragraphBreaks += row.starts_with("break\t") && row.find("\tparagraph\t") != std::string::npos;
+    }
+    ASSERT_GT(breaks, 0u) << "the mode found no wrap";
+    // Each paragraph break --explain tells ends one paragraph of the text, and so of the book.
+    EXPECT_EQ(paragraphBreaks + 1, text.size()) << breaks << " breaks";
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, EbookParagraphs, testing::Values(
-    Variant{"Utf8", false, {}},
-    Variant{"Cp949", true, {}},
-    Variant{"SingleBreaksKeptBlanks", true, {"--single-breaks", "--no-merge-blanks", "--keep-indent"}},
-    Variant{"MarkJoins", false, {"--mark-joins", "--no-merge-double-breaks"}},
-    Variant{"Smart", true, {"--smart"}},
-    Variant{"SmartUtf8", false, {"--smart"}}),
+    Variant{"Utf8", serial, false, {}},
+    Variant{"Cp949", serial, true, {}},
+    Variant{"SingleBreaksKeptBlanks", serial, true, {"--single-breaks", "--no-merge-blanks", "--keep-indent"}},
+    Variant{"MarkJoins", serial, false, {"--mark-joins", "--no-merge-double-breaks"}},
+    Variant{"Smart", serial, true, {"--smart"}},
+    Variant{"SmartUtf8", serial, false, {"--smart"}},
+    Variant{"CutStoryCp949", cutStory, true, {}},
+    Variant{"CutStoryUtf8", cutStory, false, {}},
+    Variant{"CutStorySmartCp949", cutStory, true, {"--smart"}, true},
+    Variant{"CutStorySmartUtf8", cutStory, false, {"--smart"}, true},
+    Variant{"CutStoryMarkJoins", cutStory, true, {"--mark-joins"}}),
     [](const testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
 
 TEST_F(Ebook, KeepsEveryCharacterInOrder)
@@ -159,7 +309,7 @@ TEST_F(Ebook, KeepsEveryCharacterInOrder)
     QFile story(QStringLiteral(QUILLMEND_FIXTURES "/dongbaekkot-utf8.txt"));
     ASSERT_TRUE(story.open(QIODevice::ReadOnly));
     const std::string sample = story.readAll().toStdString();
-    const std::string novel = bench::generateChapterNovel(20, 3000, 8).text;
+    const std::string novel = testkit::generateChapterNovel(20, 3000, 8).text;
     for (const auto& [text, cp949] : {std::pair{sample, false}, std::pair{novel, false}, std::pair{novel, true}}) {
         writeBytes(path("book.txt"), QByteArray::fromStdString(cp949 ? joinbench::recode(text, "UTF-8", "CP949") : text));
         ASSERT_EQ(run({"--epub", arg("book.txt")}).status, 0);
@@ -455,7 +605,7 @@ TEST(EbookDates, FarDatesAreKeptToFourDigitYears)
 // there is, and the book is the same.
 TEST_F(Ebook, MadeWhereNoThreadsStart)
 {
-    writeBytes(path("novel.txt"), QByteArray::fromStdString(bench::generateChapterNovel(12, 4000, 5).text));
+    writeBytes(path("novel.txt"), QByteArray::fromStdString(testkit::generateChapterNovel(12, 4000, 5).text));
     ASSERT_EQ(run({"--epub", arg("novel.txt")}).status, 0);
     const std::string expected = bytesOf(path("[S]novel.epub"));
     // The child runs as a user of its own, which must be able to write here.

@@ -5,7 +5,7 @@
 #include "text/charclass.h"
 #include "text/encoding.h"
 #include "text/lines.h"
-#include "tests/support/wrapgen.h"
+#include "testkit/wrapgen.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
