@@ -1,6 +1,7 @@
 #include "convert/reading.h"
 
 #include "smart/smart.h"
+#include "text/charclass.h"
 
 #include <cstring>
 
@@ -22,7 +23,7 @@ std::vector<ResultPlace> locateInResult(std::string_view body, std::string_view 
     if (offsets.empty())
         return found;
     // The full-width blank, which an indent may drop, in the encoding the middle dot tells.
-    const std::string_view wide = middleDot == kUtf8MiddleDot ? std::string_view("\xE3\x80\x80") : "\xA1\xA1";
+    const std::string_view wide = fullWidthBlank(middleDot == kUtf8MiddleDot ? Encoding::Utf8 : Encoding::Cp949);
     const auto at = [](std::string_view s, std::size_t i, std::string_view piece) {
         return !piece.empty() && s.size() - i >= piece.size() && std::memcmp(s.data() + i, piece.data(), piece.size()) == 0;
     };

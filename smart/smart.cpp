@@ -423,8 +423,12 @@ private:
     // The pieces on either side of a cut that dropped the blank it fell on.
     void wordEvidence(std::string_view a, std::string_view b, WordEvidence& w) const
     {
+        // The left piece starts where the file's words do, past the quotes that open dialogue;
+        // a token of quotes alone stays whole.
         const std::size_t blank = a.rfind(' ');
-        w.left = a.substr(blank == std::string_view::npos ? 0 : blank + 1);
+        const std::string_view leftToken = a.substr(blank == std::string_view::npos ? 0 : blank + 1);
+        const std::size_t wordFrom = wordStart(leftToken, enc_);
+        w.left = wordFrom < leftToken.size() ? leftToken.substr(wordFrom) : leftToken;
         w.rightToken = b.substr(0, std::min(b.find(' '), b.size()));
         w.right = leadingWord(w.rightToken, enc_);
         // Quotes are counted only where one stands at the cut: no rule asks otherwise.

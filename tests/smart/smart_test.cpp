@@ -108,6 +108,23 @@ TEST(SmartJoining, TheFilesOwnWordsStandInForTheDictionary)
     EXPECT_NE(result.find("살피는"), std::string::npos) << result;
 }
 
+// A line of dialogue cut after its first word: the piece before the cut starts past the quote,
+// where the file's words start, so the word is found whole in the file as it stands elsewhere.
+TEST(SmartJoining, TheFirstWordOfDialogueIsFoundAmongTheFilesWords)
+{
+    std::string text(kDropped);
+    const std::string dialogue = "조용히, 주위를 놓을\r\n놈들이 아니었다. 우\r\n리 마을 아이는 다시\r\n떠났다.\r\n";
+    text.replace(text.find(dialogue), dialogue.size(), "조용히, 주위를 \"놓을\r\n놈이 아니었다.\"\r\n");
+    text += "그 놈이 웃었다.\r\n놓을 것이 없었다.\r\n";
+    for (Encoding e : {Encoding::Utf8, Encoding::Cp949}) {
+        const auto in = [e](const std::string& s) {
+            return e == Encoding::Utf8 ? s : joinbench::recode(s, "UTF-8", "CP949");
+        };
+        const std::string result = smart(in(text), nullptr, {}, e).result;
+        EXPECT_NE(result.find(in("\"놓을 놈이 아니었다.\"")), std::string::npos) << result;
+    }
+}
+
 TEST(SmartJoining, OptionsKeepTheirMeaning)
 {
     const testkit::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
