@@ -15,7 +15,7 @@ Conversion convertWith(std::string_view source, const Options& options, const Te
     const bool bom = encoding == Encoding::Utf8 && hasUtf8Bom(source);
     const std::string_view body = bom ? source.substr(kUtf8Bom.size()) : source;
     const Options o = optionsFor(options, text, encoding);
-    Conversion c = text.smart ? convertSmart(body, o, encoding, text.dictionary, progress, explain)
+    Conversion c = text.smart ? convertSmart(body, o, encoding, text.dictionary, text.tuning, progress, explain)
                               : convert(body, o, progress);
     if (c.ok() && bom)
         c.result.insert(0, kUtf8Bom);
@@ -57,7 +57,7 @@ Written convertTextInto(std::string_view source, const Options& options, const T
     const std::size_t bom = encoding == Encoding::Utf8 && hasUtf8Bom(source) ? kUtf8Bom.size() : 0;
     const std::string_view body = source.substr(bom);
     const Options o = optionsFor(options, text, encoding);
-    Written w = text.smart ? convertSmartInto(body, o, encoding, text.dictionary, out + bom, progress)
+    Written w = text.smart ? convertSmartInto(body, o, encoding, text.dictionary, text.tuning, out + bom, progress)
                            : convertInto(body, o, out + bom, progress);
     if (w.ok() && bom > 0) {
         std::memcpy(out, kUtf8Bom.data(), bom);

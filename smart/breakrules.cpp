@@ -281,6 +281,8 @@ BreakDecision LineRules::decide(const BreakEvidence& e) const
 
 BreakDecision decideWords(WordEvidence& e, const Tuning& tuning)
 {
+    // Four bytes a character at most, and two characters past the longest length asked about.
+    e.countCharsTo = 4 * (tuning.longPairChars + 2);
     const std::size_t i = firstWordRule(e, tuning, std::make_index_sequence<std::size(kWordRules)>());
     if (i == std::size(kWordRules))
         return {Join::Glue, R::ShortPair, 0};
@@ -323,9 +325,7 @@ std::size_t WordEvidence::rightChars() { return once(rightChars_, [&] { return c
 
 std::size_t WordEvidence::charsOf(std::string_view piece) const
 {
-    static const Tuning kTuning;
-    return lines::length(piece.substr(0, std::min(piece.size(), 4 * (kTuning.longPairChars + 2))), WidthUnit::Chars,
-                         encoding);
+    return lines::length(piece.substr(0, std::min(piece.size(), countCharsTo)), WidthUnit::Chars, encoding);
 }
 
 void WordEvidence::askPairs()
