@@ -136,8 +136,8 @@ std::string wordsAsked(const WordEvidence& w, const std::function<std::string(st
 class Writer {
 public:
     Writer(ExplainFormat format, Encoding encoding, const std::function<std::string(std::string_view)>& toUtf8,
-           const std::function<void(std::string_view)>& write)
-        : format_(format), encoding_(encoding), toUtf8_(toUtf8), write_(write)
+           const std::function<void(std::string_view)>& write, const Tuning& tuning)
+        : format_(format), encoding_(encoding), toUtf8_(toUtf8), write_(write), tuning_(tuning)
     {
     }
 
@@ -284,7 +284,7 @@ private:
     Encoding encoding_;
     const std::function<std::string(std::string_view)>& toUtf8_;
     const std::function<void(std::string_view)>& write_;
-    Tuning tuning_;
+    const Tuning& tuning_;
     std::size_t breaks_ = 0;
     std::size_t reviews_ = 0;
     std::array<std::size_t, std::size_t(RuleId::Count)> byRule_{};
@@ -306,7 +306,7 @@ Conversion explainConversion(std::string_view source, const Options& options, co
         }
         writer->breakRow(b);
     };
-    writer.emplace(format, resolveEncoding(source, text.encoding), toUtf8, write);
+    writer.emplace(format, resolveEncoding(source, text.encoding), toUtf8, write, text.tuning);
     Conversion c = convertExplained(source, options, text, explain);
     if (!styled)
         writer->style(explain.style, explain.figures);

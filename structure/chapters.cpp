@@ -12,6 +12,10 @@
 namespace quill {
 namespace {
 
+// Heading-like lines in a row that make a list rather than headings: a definition, not tuning
+// (structure/ reads no Tuning).
+constexpr std::size_t kListMinLines = 3;
+
 struct Span {
     std::size_t begin = 0;
     std::size_t end = 0;   // before the CR LF
@@ -338,7 +342,7 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
                 runEnd = c + 1;
                 while (runEnd < candidates.size() && candidates[runEnd].line == candidates[runEnd - 1].line + 1)
                     ++runEnd;
-                inList = runEnd - c >= 3;
+                inList = runEnd - c >= kListMinLines;
             }
             if (verdict.rule == HeadingRule::Underlined)
                 continue;

@@ -2,6 +2,7 @@
 // shape, the winning hypothesis, the rule that chose it, a rejected row with its reason), each
 // on the sample story wrapped as the row needs, as the break rules' test names the rule that
 // decides each break.
+#include "convert/textconvert.h"
 #include "smart/wrapstyle.h"
 #include "tests/support/wrapgen.h"
 
@@ -299,7 +300,8 @@ TEST(WrapHypotheses, EveryRuleAndReasonHasARow)
 }
 
 // The thresholds are the caller's: a tuning that asks for more text lines than the file has
-// keeps it for the rules, where the defaults find its cut.
+// keeps it for the rules, where the defaults find its cut; the conversion reads the tuning
+// its options carry.
 TEST(WrapHypotheses, TheTuningPassedDecides)
 {
     const std::string file = wrapped(wrap(Kind::CutDrop, Unit::Bytes, 60), Encoding::Cp949);
@@ -309,6 +311,16 @@ TEST(WrapHypotheses, TheTuningPassedDecides)
     const quill::WrapEstimate e = quill::estimateWrapStyle(file, Encoding::Cp949, strict);
     EXPECT_EQ(e.style.kind, quill::WrapKind::None);
     EXPECT_EQ(e.figures.rule, WrapRule::TooFewLines);
+
+    quill::TextOptions t;
+    t.encoding = Encoding::Cp949;
+    t.smart = true;
+    const std::string joined = quill::convertText(file, {}, t).result;
+    t.tuning = strict;
+    const std::string kept = quill::convertText(file, {}, t).result;
+    EXPECT_NE(kept, joined);
+    t.smart = false;
+    EXPECT_EQ(kept, quill::convertText(file, {}, t).result);
 }
 
 }  // namespace
