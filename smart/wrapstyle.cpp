@@ -242,78 +242,81 @@ WrapReason unitVerdict(const Estimate& e, bool wrapped)
                            : WrapReason::Fits;
 }
 
-// The rows of what the file is when no unit fits; the winner is by hand or none.
-void nothingWrapped(std::vector<WrapHypothesis>& rows, WrapReason why)
-{
-    for (G g : {G::Words, G::CutKeep, G::CutDrop})
-        rows.push_back(hypothesis(g, std::nullopt, why));
-}
-
 WrapHypothesis& find(std::vector<WrapHypothesis>& rows, G guess)
 {
     return *std::find_if(rows.begin(), rows.end(), [&](const WrapHypothesis& h) { return h.guess == guess; });
 }
 
-// The winner: the none row, when the rules decide.
-WrapEstimate rulesDecide(WrapEstimate& out, WrapRule rule)
-{
-    WrapHypothesis& none = find(out.figures.hypotheses, G::None);
-    none.fits = true;
-    none.winner = true;
-    none.reason = WrapReason::Fits;
-    out.figures.rule = rule;
-    out.style = WrapStyle{};
-    return out;
-}
-
-}  // namespace
-
-WrapEstimate estimateWrapStyle(std::string_view source, Encoding encoding, const Tuning& t)
-{
-    WrapEstimate out;
-    WrapStyle& style = out.style;
-    WrapFigures& f = out.figures;
-    std::vector<WrapHypothesis>& rows = f.hypotheses;
-    const std::string_view bom = encoding == Encoding::Utf8 && hasUtf8Bom(source) ? kUtf8Bom : "";
-    std::vector<lines::Line> all =
-        lines::split(source.substr(bom.size(), t.sampleBytesPerLine * t.sampleLines), encoding);
-    // The text lines, pointed at: a sample of short lines holds hundreds of thousands.
-    std::vector<const lines::Line*> text;
-    text.reserve(all.size());
-    for (const lines::Line& l : all)
-        if (!l.blank())
-            text.push_back(&l);
-    f.textLines = text.size();
-    const std::array<WidthUnit, 3> units = {WidthUnit::Columns, WidthUnit::Bytes, WidthUnit::Chars};
-    if (text.size() < t.minTextLines) {
-        for (WidthUnit unit : units)
-            rows.push_back(hypothesis(G::Wrapped, unit, WrapReason::TooFewLines));
-        nothingWrapped(rows, WrapReason::TooFewLines);
-        rows.push_back(hypothesis(G::ByHand, std::nullopt, WrapReason::TooFewLines));
-        rows.push_back(hypothesis(G::None));
-        return rulesDecide(out, W::TooFewLines);
-    }
-
-    // Every unit that shows a wrap is a hypothesis, measured alike in both encodings. Columns
-    // first (Hangul two, as in code page 949 bytes); a later unit explains the file better only
-    // when its lines end clearly more sharply at its width (all-Hangul lines are nearly as
-    // sharp in characters, bytes where a tool gave curly quotes and "…" two).
-    Estimate best;
-    std::size_t chosen = 0;  // in rows, from 1
-    std::vector<std::size_t> columns;
+// The lines the estimate reads: a novel's start shows its wrap.
+struct Sample {
+    std::vector<lines::Line> all;
+    std::vector<const lines::Line*> text;  // pointed at: a sample of short lines holds hundreds of thousands
     std::vector<lines::Lengths> measured;  // of each text line, in every unit
-    measured.reserve(text.size());
-    for (const lines::Line* l : text)
-        measured.push_back(lines::lengths(l->text, encoding));
-    for (WidthUnit unit : units) {
+};
+
+// A unit's wrap against the best of the units before it.
+struct UnitCandidate {
+    WidthUnit unit;
+    const Estimate& e;
+    const Estimate& best;
+    std::optional<WidthUnit> bestUnit;
+    bool lengthsDiffer;  // from those in columns
+    std::size_t lines;
+    const Tuning& t;
+
+    bool readsAsCut() const { return e.cutShare >= cutShareFor(unit, t); }
+    // A word wrap in the right unit ends many lines at the width itself; in a wrong one the
+    // lengths smear and hardly any do.
+    static double atShare(const Estimate& x) { return x.near ? double(x.atWidth) / double(x.near) : 0; }
+};
+
+struct UnitRule {
+    WrapRule id;
+    bool (*holds)(const UnitCandidate&);
+};
+
+// Tried on each unit whose wrap fits, in order; the first that holds makes it the best so far.
+constexpr UnitRule kUnitRules[] = {
+    {W::FirstUnit, [](const UnitCandidate& c) { return !c.best.wrapped; }},
+    {W::SharperCut,
+     [](const UnitCandidate& c) { return c.readsAsCut() && c.e.cutShare > c.best.cutShare + c.t.sharperUnit; }},
+    {W::SharperWords,
+     [](const UnitCandidate& c) {
+         return !c.readsAsCut()
+                && (c.e.near > c.best.near + c.lines * c.t.sharperUnit
+                    || UnitCandidate::atShare(c.e) > UnitCandidate::atShare(c.best) + c.t.sharperUnit);
+     }},
+    // Curly quotes and "…" make a line shorter in columns than in bytes and never longer.
+    // Where bytes, for all that, leave no more lines past their width and end as many at it
+    // (at the same width) or more, a tool counted bytes: in columns its full lines with those
+    // marks would look short.
+    {W::BytesCounted,
+     [](const UnitCandidate& c) {
+         return c.unit == WidthUnit::Bytes && c.bestUnit == WidthUnit::Columns && c.best.wrapped && c.lengthsDiffer
+                && c.e.over <= c.best.over
+                && (c.e.atWidth > c.best.atWidth || (c.e.atWidth == c.best.atWidth && c.e.width == c.best.width));
+     }},
+};
+
+// Every unit that shows a wrap is a hypothesis, measured alike in both encodings. Columns first
+// (Hangul two, as in code page 949 bytes); a later unit explains the file better only when its
+// lines end clearly more sharply at its width (all-Hangul lines are nearly as sharp in
+// characters, bytes where a tool gave curly quotes and "…" two). Returns the best unit's
+// estimate; its unit is the row taken.
+Estimate weighUnits(const Sample& s, const Tuning& t, WrapFigures& f, std::optional<WidthUnit>& taken)
+{
+    Estimate best;
+    std::vector<std::size_t> columns;
+    std::size_t chosen = 0;  // in the rows, from 1
+    for (WidthUnit unit : {WidthUnit::Columns, WidthUnit::Bytes, WidthUnit::Chars}) {
         std::vector<std::size_t> lengths;
-        lengths.reserve(text.size());
-        for (const lines::Lengths& m : measured)
+        lengths.reserve(s.text.size());
+        for (const lines::Lengths& m : s.measured)
             lengths.push_back(m.in(unit));
         const Estimate e = estimate(lengths, cutEdge(unit, t), t);
-        const bool wrapped = e.wrapped && e.over * t.overOneInForUnit <= text.size() + t.overOneInForUnit;
+        const bool wrapped = e.wrapped && e.over * t.overOneInForUnit <= s.text.size() + t.overOneInForUnit;
         const WrapReason verdict = unitVerdict(e, wrapped);
-        WrapHypothesis& h = rows.emplace_back(hypothesis(G::Wrapped, unit, verdict));
+        WrapHypothesis& h = f.hypotheses.emplace_back(hypothesis(G::Wrapped, unit, verdict));
         h.width = e.width;
         h.atWidth = e.atWidth;
         h.near = e.near;
@@ -321,39 +324,36 @@ WrapEstimate estimateWrapStyle(std::string_view source, Encoding encoding, const
         h.cutShare = e.cutShare;
         h.sharpEdge = e.sharpEdge;
         h.fits = verdict == WrapReason::Fits;
-        // A word wrap in the right unit ends many lines at the width itself; in a wrong one
-        // the lengths smear and hardly any do.
-        const auto atShare = [](const Estimate& x) { return x.near ? double(x.atWidth) / double(x.near) : 0; };
-        const bool readsAsCut = e.cutShare >= cutShareFor(unit, t);
-        const bool sharper = readsAsCut ? e.cutShare > best.cutShare + t.sharperUnit
-                                        : e.near > best.near + text.size() * t.sharperUnit
-                                              || atShare(e) > atShare(best) + t.sharperUnit;
-        // Curly quotes and "…" make a line shorter in columns than in bytes and never longer.
-        // Where bytes, for all that, leave no more lines past their width and end as many at it
-        // (at the same width) or more, a tool counted bytes: in columns its full lines with
-        // those marks would look short.
-        const bool bytesFit = unit == WidthUnit::Bytes && style.unit == WidthUnit::Columns && best.wrapped
-                              && lengths != columns && e.over <= best.over
-                              && (e.atWidth > best.atWidth || (e.atWidth == best.atWidth && e.width == best.width));
+        const UnitCandidate c{unit, e, best, taken, lengths != columns, s.text.size(), t};
         if (unit == WidthUnit::Columns)
             columns = lengths;
-        if (wrapped && (!best.wrapped || sharper || bytesFit)) {
-            f.unitRule = !best.wrapped ? W::FirstUnit : sharper ? readsAsCut ? W::SharperCut : W::SharperWords
-                                                                : W::BytesCounted;
-            best = e;
-            style.unit = unit;
-            chosen = rows.size();
+        if (!h.fits)
+            continue;
+        for (const UnitRule& r : kUnitRules) {
+            if (r.holds(c)) {
+                f.unitRule = r.id;
+                best = e;
+                taken = unit;
+                chosen = f.hypotheses.size();
+                break;
+            }
         }
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].winner = i + 1 == chosen;
-        if (rows[i].fits && !rows[i].winner)
-            rows[i].reason = WrapReason::NotChosen;
+    for (std::size_t i = 0; i < f.hypotheses.size(); ++i) {
+        WrapHypothesis& h = f.hypotheses[i];
+        h.winner = i + 1 == chosen;
+        if (h.fits && !h.winner)
+            h.reason = WrapReason::NotChosen;
     }
+    return best;
+}
 
-    // Double spacing: nearly every text line followed by one blank line, or two where a
-    // paragraph ends; both must be seen, or each blank line simply parts paragraphs.
-    // Paragraphs parted by blank lines: many text lines followed by one.
+// Double spacing: nearly every text line followed by one blank line, or two where a paragraph
+// ends; both must be seen, or each blank line simply parts paragraphs. Paragraphs parted by
+// blank lines: many text lines followed by one.
+void weighSpacing(const Sample& s, const Tuning& t, WrapFigures& f, WrapStyle& style)
+{
+    const std::vector<lines::Line>& all = s.all;
     std::size_t pairs = 0;
     for (std::size_t i = 0; i + 1 < all.size(); ++i) {
         if (all[i].blank())
@@ -368,93 +368,131 @@ WrapEstimate estimateWrapStyle(std::string_view source, Encoding encoding, const
                          && (f.singleGaps + f.doubleGaps) * 100 >= pairs * t.doubleSpacedPercent;
     style.blankLineParagraphs = !style.doubleSpaced && f.singleGaps >= t.indentMinStarts
                                 && f.singleGaps * 100 >= pairs * t.blankLineParagraphsPercent;
+}
 
-    if (!best.wrapped) {
-        nothingWrapped(rows, WrapReason::NotWrapped);
-        rows.push_back(byHandRow(all, encoding, style, t));
-        rows.push_back(hypothesis(G::None));
-        WrapHypothesis& byHand = rows[rows.size() - 2];
-        if (!byHand.fits)
-            return rulesDecide(out, W::NoWrap);
-        // A word wrap as wide as any line: only blank lines, headings and list items end paragraphs.
-        byHand.winner = true;
-        rows.back().reason = WrapReason::OnlyWhenNothingFits;
-        f.rule = W::ByHand;
-        style.kind = WrapKind::Words;
-        style.byHand = true;
-        style.unit = WidthUnit::Columns;
-        style.width = std::numeric_limits<std::size_t>::max() / 2;
-        return out;
+// What the choosing rules ask of the file, each worked out once, when a rule first asks, and
+// written into its rows.
+class Kinds {
+public:
+    Kinds(const Sample& s, Encoding encoding, const Tuning& t, WrapEstimate& out, const Estimate& best,
+          std::optional<WidthUnit> unit)
+        : s_(s), encoding_(encoding), t_(t), out_(out), best_(best), unit_(unit)
+    {
     }
-    for (G g : {G::Words, G::CutKeep, G::CutDrop})
-        rows.push_back(hypothesis(g, style.unit));
-    rows.push_back(hypothesis(G::ByHand, std::nullopt, WrapReason::NotWeighed));
-    rows.push_back(hypothesis(G::None, std::nullopt, WrapReason::OnlyWhenNothingFits));
-    WrapHypothesis& words = find(rows, G::Words);
-    style.width = best.width;
-    const bool edgeIsCut = best.cutShare >= cutShareFor(style.unit, t);
-    style.kind = edgeIsCut ? WrapKind::Cut : WrapKind::Words;
-    f.rule = W::CutAtEdge;
-    words.reason = WrapReason::EdgeIsCut;
-    if (!edgeIsCut) {
-        // A word wrap leaves a blank at the end of no line or of nearly every one, and starts
-        // no line with a particle or with punctuation that closes what stands before it. A cut
-        // keeps the blank it fell on at the end of some lines, or drops it and starts some with
-        // the end of a word. Where lines in a band below the width show either, the tool cut
-        // anywhere in the band: every line in it is full.
-        const Punctuation marks = punctuation(encoding);
-        std::vector<std::size_t> inBand(t.bandUnits + 1);
+
+    bool tooFewLines() const { return s_.text.size() < t_.minTextLines; }
+    bool unitFits() const { return unit_.has_value(); }
+
+    bool byHand()
+    {
+        if (!byHand_) {
+            WrapHypothesis& row = find(out_.figures.hypotheses, G::ByHand);
+            row = byHandRow(s_.all, encoding_, out_.style, t_);
+            byHand_ = row.fits;
+        }
+        return *byHand_;
+    }
+
+    bool edgeIsCut() const { return best_.cutShare >= cutShareFor(*unit_, t_); }
+
+    // A word wrap leaves a blank at the end of no line or of nearly every one, and starts no
+    // line with a particle or with punctuation that closes what stands before it. A cut keeps
+    // the blank it fell on at the end of some lines, or drops it and starts some with the end
+    // of a word. Where lines in a band below the width show either, the tool cut anywhere in
+    // the band: every line in it is full.
+    bool bandIsCut()
+    {
+        if (band_)
+            return bandCut_;
+        const Punctuation marks = punctuation(encoding_);
+        const std::size_t width = best_.width;
+        std::vector<std::size_t> inBand(t_.bandUnits + 1);
         std::size_t band = 0;
         std::size_t trailing = 0;
         std::size_t fragments = 0;
-        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-            const std::size_t len = measured[i].in(style.unit);
-            if (len <= style.width && len + t.bandUnits >= style.width) {
-                ++inBand[style.width - len];
+        for (std::size_t i = 0; i + 1 < s_.text.size(); ++i) {
+            const std::size_t len = s_.measured[i].in(*unit_);
+            if (len <= width && len + t_.bandUnits >= width) {
+                ++inBand[width - len];
                 ++band;
-                trailing += text[i]->trailBytes > 0;
-                fragments += startsWithWordEnd(*text[i + 1], encoding, marks);
+                trailing += s_.text[i]->trailBytes > 0;
+                fragments += startsWithWordEnd(*s_.text[i + 1], encoding_, marks);
             }
         }
-        for (WrapHypothesis& h : rows)
-            if (h.guess == G::Words || h.guess == G::CutKeep || h.guess == G::CutDrop) {
-                h.inBand = band;
-                h.bandTrailing = trailing;
-                h.bandWordEnds = fragments;
-            }
-        const bool keptBlanks = trailing * 100 >= band * t.bandTrailingMinPercent
-                                && trailing * 100 <= band * t.bandTrailingMaxPercent;
-        const bool droppedBlanks = fragments * 100 >= band * t.bandWordEndPercent;
-        if (band > 0 && (keptBlanks || droppedBlanks)) {
-            // The band reaches down as far as lines end in it about as often as at the width.
-            std::size_t low = 0;
-            while (low < t.bandUnits && inBand[low + 1] * t.bandReachRatio >= inBand[0])
-                ++low;
-            style.kind = WrapKind::Cut;
-            style.band = low;
-            style.width -= low;
-            f.rule = W::CutInBand;
-            words.reason = WrapReason::BandIsCut;
+        for (G g : {G::Words, G::CutKeep, G::CutDrop}) {
+            WrapHypothesis& h = find(out_.figures.hypotheses, g);
+            h.inBand = band;
+            h.bandTrailing = trailing;
+            h.bandWordEnds = fragments;
         }
+        const bool keptBlanks = trailing * 100 >= band * t_.bandTrailingMinPercent
+                                && trailing * 100 <= band * t_.bandTrailingMaxPercent;
+        const bool droppedBlanks = fragments * 100 >= band * t_.bandWordEndPercent;
+        bandCut_ = band > 0 && (keptBlanks || droppedBlanks);
+        // The band reaches down as far as lines end in it about as often as at the width.
+        std::size_t low = 0;
+        while (bandCut_ && low < t_.bandUnits && inBand[low + 1] * t_.bandReachRatio >= inBand[0])
+            ++low;
+        band_ = low;
+        return bandCut_;
     }
-    if (style.kind == WrapKind::Words) {
-        // A blank kept at the wrap is no part of the width the words had to fit.
-        std::vector<std::size_t> lengths;
-        lengths.reserve(text.size());
-        for (const lines::Line* l : text)
-            lengths.push_back(lines::length(l->text.substr(0, l->text.size() - l->trailBytes), style.unit, encoding));
-        style.width = estimate(lengths, cutEdge(style.unit, t), t).width;
-        for (G g : {G::CutKeep, G::CutDrop})
-            find(rows, g).reason = WrapReason::NoCutEdge;
-        if (style.width == 0) {
-            find(rows, G::Words).reason = WrapReason::NoWidthWithoutBlanks;
-            return rulesDecide(out, W::NoWidthWithoutBlanks);
+    std::size_t band() const { return band_.value_or(0); }
+
+    // A blank kept at the wrap is no part of the width the words had to fit.
+    std::size_t widthWithoutBlanks()
+    {
+        if (!wordsWidth_) {
+            std::vector<std::size_t> lengths;
+            lengths.reserve(s_.text.size());
+            for (const lines::Line* l : s_.text)
+                lengths.push_back(lines::length(l->text.substr(0, l->text.size() - l->trailBytes), *unit_, encoding_));
+            wordsWidth_ = estimate(lengths, cutEdge(*unit_, t_), t_).width;
         }
-        f.rule = W::WordWrap;
+        return *wordsWidth_;
     }
 
-    // Indents and blanks at cuts, judged on the lines that follow a clearly short line
-    // (paragraph starts) and on those that follow a full one (continuations).
+private:
+    const Sample& s_;
+    Encoding encoding_;
+    const Tuning& t_;
+    WrapEstimate& out_;
+    const Estimate& best_;
+    std::optional<WidthUnit> unit_;
+    std::optional<bool> byHand_;
+    std::optional<std::size_t> band_;
+    bool bandCut_ = false;
+    std::optional<std::size_t> wordsWidth_;
+};
+
+struct KindRule {
+    WrapRule id;
+    WrapKind picks;  // None for by hand too, which the rule's id tells
+    bool (*holds)(Kinds&);
+    // What the rule says of the rows it did not pick, where a unit fits.
+    WrapReason words;
+    WrapReason cuts;
+};
+
+// In order; the first that holds decides what the file is.
+constexpr KindRule kKindRules[] = {
+    {W::TooFewLines, WrapKind::None, [](Kinds& k) { return k.tooFewLines(); }, WrapReason::TooFewLines,
+     WrapReason::TooFewLines},
+    {W::ByHand, WrapKind::Words, [](Kinds& k) { return !k.unitFits() && k.byHand(); }, WrapReason::NotWrapped,
+     WrapReason::NotWrapped},
+    {W::NoWrap, WrapKind::None, [](Kinds& k) { return !k.unitFits(); }, WrapReason::NotWrapped,
+     WrapReason::NotWrapped},
+    {W::CutAtEdge, WrapKind::Cut, [](Kinds& k) { return k.edgeIsCut(); }, WrapReason::EdgeIsCut, WrapReason::Fits},
+    {W::CutInBand, WrapKind::Cut, [](Kinds& k) { return k.bandIsCut(); }, WrapReason::BandIsCut, WrapReason::Fits},
+    {W::NoWidthWithoutBlanks, WrapKind::None, [](Kinds& k) { return k.widthWithoutBlanks() == 0; },
+     WrapReason::NoWidthWithoutBlanks, WrapReason::NoCutEdge},
+    {W::WordWrap, WrapKind::Words, [](Kinds&) { return true; }, WrapReason::Fits, WrapReason::NoCutEdge},
+};
+
+// Indents and blanks at cuts, judged on the lines that follow a clearly short line (paragraph
+// starts) and on those that follow a full one (continuations). Returns the blanks at cuts and
+// the full lines.
+std::pair<std::size_t, std::size_t> weighIndents(const Sample& s, const Tuning& t, WrapFigures& f, WrapStyle& style)
+{
     const std::size_t w = style.width;
     std::map<std::size_t, std::size_t> indentWidths;
     std::size_t afterShort = 0;
@@ -463,9 +501,9 @@ WrapEstimate estimateWrapStyle(std::string_view source, Encoding encoding, const
     std::size_t full = 0;
     std::size_t trailAtCut = 0;  // a full line that ends with a blank
     std::size_t leadAtCut = 0;   // a full line before one that starts with one ASCII blank
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        const std::size_t len = measured[i].in(style.unit);
-        const lines::Line& next = *text[i + 1];
+    for (std::size_t i = 0; i + 1 < s.text.size(); ++i) {
+        const std::size_t len = s.measured[i].in(style.unit);
+        const lines::Line& next = *s.text[i + 1];
         if (len * 100 < w * t.shortLinePercent) {
             ++afterShort;
             if (next.leadBlanks > 0) {
@@ -476,7 +514,7 @@ WrapEstimate estimateWrapStyle(std::string_view source, Encoding encoding, const
         } else if (isFullLine(len, w)) {
             ++full;
             // A cut falls on an ASCII blank; a full-width one at a line's start is an indent.
-            if (text[i]->trailBytes > 0)
+            if (s.text[i]->trailBytes > 0)
                 ++trailAtCut;
             else if (next.leadBytes == 1 && next.text[0] == ' ')
                 ++leadAtCut;
@@ -499,32 +537,90 @@ WrapEstimate estimateWrapStyle(std::string_view source, Encoding encoding, const
         style.mixedIndents = widths > 1;
         style.wideIndents = asciiIndents * 100 < indentedAfterShort * t.indentWidthPercent;
     }
-    // Where paragraphs start with one ASCII blank, a line that starts so after a full one
-    // may be either: only blanks kept at line ends tell.
+    // Where paragraphs start with one ASCII blank, a line that starts so after a full one may be
+    // either: only blanks kept at line ends tell.
     const bool oneBlankIndents = style.indents && style.indentWidth == 1 && !style.wideIndents;
     const std::size_t blankAtCut = trailAtCut + (oneBlankIndents ? 0 : leadAtCut);
-    style.cutKeepsBlanks = blankAtCut * t.keptBlankOneIn >= full + t.keptBlankOneIn
-                           || blankAtCut >= t.keptBlankMinCuts;
+    style.cutKeepsBlanks = blankAtCut * t.keptBlankOneIn >= full + t.keptBlankOneIn || blankAtCut >= t.keptBlankMinCuts;
+    return {blankAtCut, full};
+}
 
-    for (WrapHypothesis& h : rows) {
-        if (h.guess != G::Words && h.guess != G::CutKeep && h.guess != G::CutDrop)
-            continue;
-        h.width = style.width;
-        h.band = style.band;
-        h.fullLines = full;
-        h.blanksAtCuts = blankAtCut;
-        const bool kind = h.guess == G::Words ? style.kind == WrapKind::Words : style.kind == WrapKind::Cut;
-        if (!kind)
-            continue;
-        if (h.guess == G::CutKeep && !style.cutKeepsBlanks)
-            h.reason = WrapReason::NoBlanksKept;
-        else if (h.guess == G::CutDrop && style.cutKeepsBlanks)
-            h.reason = WrapReason::BlanksKept;
-        else {
-            h.fits = h.winner = true;
-            h.reason = WrapReason::Fits;
+}  // namespace
+
+WrapEstimate estimateWrapStyle(std::string_view source, Encoding encoding, const Tuning& t)
+{
+    WrapEstimate out;
+    WrapStyle& style = out.style;
+    WrapFigures& f = out.figures;
+    std::vector<WrapHypothesis>& rows = f.hypotheses;
+    Sample s;
+    const std::string_view bom = encoding == Encoding::Utf8 && hasUtf8Bom(source) ? kUtf8Bom : "";
+    s.all = lines::split(source.substr(bom.size(), t.sampleBytesPerLine * t.sampleLines), encoding);
+    s.text.reserve(s.all.size());
+    for (const lines::Line& l : s.all)
+        if (!l.blank())
+            s.text.push_back(&l);
+    f.textLines = s.text.size();
+
+    Estimate best;
+    std::optional<WidthUnit> unit;
+    const bool enoughLines = s.text.size() >= t.minTextLines;
+    if (enoughLines) {
+        s.measured.reserve(s.text.size());
+        for (const lines::Line* l : s.text)
+            s.measured.push_back(lines::lengths(l->text, encoding));
+        best = weighUnits(s, t, f, unit);
+        weighSpacing(s, t, f, style);
+    } else {
+        for (WidthUnit u : {WidthUnit::Columns, WidthUnit::Bytes, WidthUnit::Chars})
+            rows.push_back(hypothesis(G::Wrapped, u, WrapReason::TooFewLines));
+    }
+    for (G g : {G::Words, G::CutKeep, G::CutDrop})
+        rows.push_back(hypothesis(g, unit));
+    rows.push_back(hypothesis(G::ByHand, std::nullopt, !enoughLines ? WrapReason::TooFewLines : WrapReason::NotWeighed));
+    rows.push_back(hypothesis(G::None, std::nullopt, WrapReason::OnlyWhenNothingFits));
+
+    Kinds kinds(s, encoding, t, out, best, unit);
+    const KindRule& rule = *std::find_if(std::begin(kKindRules), std::end(kKindRules),
+                                         [&](const KindRule& r) { return r.holds(kinds); });
+    f.rule = rule.id;
+    find(rows, G::Words).reason = rule.words;
+    for (G g : {G::CutKeep, G::CutDrop})
+        find(rows, g).reason = rule.cuts;
+    WrapHypothesis* winner = nullptr;
+    if (rule.id == W::ByHand) {
+        // A word wrap as wide as any line: only blank lines, headings and list items end paragraphs.
+        style.kind = WrapKind::Words;
+        style.byHand = true;
+        style.unit = WidthUnit::Columns;
+        style.width = std::numeric_limits<std::size_t>::max() / 2;
+        winner = &find(rows, G::ByHand);
+    } else if (rule.picks == WrapKind::None) {
+        style = WrapStyle{};
+        winner = &find(rows, G::None);
+    } else {
+        style.kind = rule.picks;
+        style.unit = *unit;
+        style.band = kinds.band();
+        style.width = rule.picks == WrapKind::Words ? kinds.widthWithoutBlanks() : best.width - style.band;
+        const auto [blanksAtCuts, fullLines] = weighIndents(s, t, f, style);
+        for (G g : {G::Words, G::CutKeep, G::CutDrop}) {
+            WrapHypothesis& h = find(rows, g);
+            h.width = style.width;
+            h.band = style.band;
+            h.fullLines = fullLines;
+            h.blanksAtCuts = blanksAtCuts;
+        }
+        if (style.kind == WrapKind::Words) {
+            winner = &find(rows, G::Words);
+        } else {
+            find(rows, style.cutKeepsBlanks ? G::CutDrop : G::CutKeep).reason =
+                style.cutKeepsBlanks ? WrapReason::BlanksKept : WrapReason::NoBlanksKept;
+            winner = &find(rows, style.cutKeepsBlanks ? G::CutKeep : G::CutDrop);
         }
     }
+    winner->fits = winner->winner = true;
+    winner->reason = WrapReason::Fits;
     return out;
 }
 
