@@ -204,8 +204,11 @@ public:
                  + "\n";
         t += "  Hypotheses:\n";
         for (const WrapHypothesis& h : f.hypotheses) {
-            std::string name = "    " + std::string(guessName(h.guess)) + (h.unit ? " in " + std::string(unitName(*h.unit)) : "");
-            name.resize(std::max<std::size_t>(name.size() + 1, 28), ' ');
+            std::string name = "    " + std::string(guessName(h.guess));
+            if (h.unit && h.width)
+                name += " at " + std::to_string(h.width) + (h.band ? " to " + std::to_string(h.width + h.band) : "");
+            name += h.unit ? " " + std::string(unitName(*h.unit)) : "";
+            name.resize(std::max<std::size_t>(name.size() + 1, 34), ' ');
             t += name + (h.winner ? (h.guess == WrapGuess::Wrapped ? "taken" : "WINNER") : h.fits ? "fits" : "rejected");
             if (h.reason != WrapReason::Fits)
                 t += ", " + std::string(wrapReason(h.reason).name) + ": " + std::string(wrapReason(h.reason).why);

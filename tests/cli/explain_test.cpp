@@ -144,7 +144,7 @@ TEST_F(Explain, TextSaysWhyForAPerson)
     ASSERT_EQ(run({"--explain", path("cut.txt")}), cli::kAllWritten) << err;
     EXPECT_NE(out.find("a cut that dropped the blank it fell on at 20 columns"), std::string::npos) << out;
     EXPECT_NE(out.find("Chosen by cut-at-edge: "), std::string::npos) << out;
-    EXPECT_NE(out.find("cut-keep in columns"), std::string::npos) << out;
+    EXPECT_NE(out.find("cut-keep at 20 columns"), std::string::npos) << out;
     EXPECT_NE(out.find("no-blanks-kept: "), std::string::npos) << out;
     EXPECT_NE(out.find("그는 한참 조용히 살 | 피는 척했다. 그날 밤"), std::string::npos) << out;
     EXPECT_NE(out.find("9 line breaks"), std::string::npos) << out;
