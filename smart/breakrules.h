@@ -91,8 +91,8 @@ public:
     bool rightParticle();  // the right piece is a particle or ending
     bool rightLieul();     // it starts with a syllable whose first sound is ㄹ
     // The pieces' lengths in characters, counted no further than a little past the longest
-    // length the rules ask about (decideWords sets it from its tuning).
-    std::size_t countCharsTo = 0;
+    // length the rules ask about (decideWords sets it from its tuning; in full until then).
+    std::size_t countCharsTo = std::size_t(-1);
     std::size_t leftChars();
     std::size_t rightChars();
 

@@ -1,5 +1,6 @@
 // Every threshold of the cut-aware mode, in one place, each with the reason for its value.
-// Plain C++.
+// TextOptions holds the one a conversion uses and hands it down; nothing reads a copy of its
+// own. Plain C++.
 #pragma once
 
 #include <cstddef>
