@@ -3,7 +3,7 @@
 // Figures only; nothing here passes or fails on speed.
 #include "platform/codepage.h"
 #include "convert/convert.h"
-#include "bench/novelgen.h"
+#include "testkit/novelgen.h"
 #include "rules/reference.h"
 #include "bench/stagetimer.h"
 
@@ -98,8 +98,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const std::string small = bench::generateNovel(std::size_t(kMiB));
-    const std::string large = bench::generateNovel(std::size_t(50 * kMiB));
+    const std::string small = testkit::generateNovel(std::size_t(kMiB));
+    const std::string large = testkit::generateNovel(std::size_t(50 * kMiB));
     if (!plausible(small) || !plausible(large)) {
         std::fprintf(stderr, "quillmend-bench: the generated text is not valid code page 949\n");
         return 1;

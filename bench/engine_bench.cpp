@@ -21,8 +21,8 @@
 //                                            a process of its own that converts into the
 //                                            buffer it keeps, as the companion does; the smart
 //                                            one reads the Korean dictionary, counted
-#include "bench/joinvariants.h"
-#include "bench/novelgen.h"
+#include "testkit/joinvariants.h"
+#include "testkit/novelgen.h"
 #include "bench/stagetimer.h"
 #include "convert/convert.h"
 #include "adapters/hunspell/hunspelldictionary.h"
@@ -129,7 +129,7 @@ void print(const char* what, const Figures& f, double mb)
 
 void compare(std::size_t mb, int runs, int referenceRuns)
 {
-    const std::string text = bench::generateNovel(mb * kMiB);
+    const std::string text = testkit::generateNovel(mb * kMiB);
     Figures copy;
     Figures fast;
     Figures into;
@@ -157,7 +157,7 @@ void compare(std::size_t mb, int runs, int referenceRuns)
 
 int only(const char* what, std::size_t mb)
 {
-    const std::string text = bench::generateNovel(mb * kMiB);
+    const std::string text = testkit::generateNovel(mb * kMiB);
     Sample s{};
     if (std::strcmp(what, "fast") == 0)
         s = measure([&] { runFast(text); });
@@ -229,7 +229,7 @@ int smartFigures(const char* storyPath, int runs, const std::string& rows)
     else
         std::printf("Korean dictionary not installed: the file's own words only\n");
 
-    const std::string novel = shown("generated novel") ? bench::generateNovel(50 * kMiB) : std::string();
+    const std::string novel = shown("generated novel") ? testkit::generateNovel(50 * kMiB) : std::string();
     if (!novel.empty())
         smartAgainstRules("generated novel, code page 949", novel, quill::Encoding::Cp949, korean, runs);
 

@@ -4,9 +4,9 @@
 // chapters the detection finds in the other generator's novel, which it was not tuned on, and
 // what the detection costs on files of nothing but headings (alone with --detection). Figures
 // only.
-#include "bench/chapternovel.h"
-#include "bench/joinvariants.h"
-#include "bench/novelgen.h"
+#include "testkit/chapternovel.h"
+#include "testkit/joinvariants.h"
+#include "testkit/novelgen.h"
 #include "bench/stagetimer.h"
 #include "structure/chapters.h"
 #include "structure/headings.h"
@@ -120,7 +120,7 @@ bool save(const std::string& path, const std::string& text)
 // The other generator's novel: its "제 N화" lines are its chapters.
 void heldOut()
 {
-    const std::string text = bench::generateNovel(std::size_t(10 * kMiB), 7);
+    const std::string text = testkit::generateNovel(std::size_t(10 * kMiB), 7);
     std::size_t expected = 0;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find("\r\n", at);
@@ -207,7 +207,7 @@ int main(int argc, char* argv[])
     {
         // Let go before the companion starts: a child's peak memory counts its parent's until
         // it runs its own program.
-        const bench::ChapterNovel novel = bench::generateChapterNovel(300, std::size_t(50 * kMiB * 1.4 / 300));
+        const testkit::ChapterNovel novel = testkit::generateChapterNovel(300, std::size_t(50 * kMiB * 1.4 / 300));
         const std::string cp949 = joinbench::recode(novel.text, "UTF-8", "CP949");
         if (!save(cpFile, cp949) || !save(utfFile, novel.text)) {
             std::printf("cannot write the novels into %s\n", folder);

@@ -1,12 +1,14 @@
 // quillmend-joinbench --corpus [FOLDER] [--half development|held-out|all] [--text NAME] [--wrap PART]
-//                     [--no-dictionary] [--show WRAP]
+//                     [--no-dictionary] [--show WRAP] [--dump FOLDER]
 // quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] [--shuffle SEED] [--widths 56,64]
+//                     [--dump FOLDER]
 // Wraps texts every way real novel files are wrapped, converts each with the rules and with the
 // smart mode, in code page 949 and in UTF-8, and prints how many paragraphs come back exactly:
 // for the corpus by text and wrap with the totals of each half, or for one story by wrap.
-#include "bench/joinvariants.h"
+// --dump writes each run's smart results, so that two builds can be compared byte for byte.
+#include "testkit/joinvariants.h"
 #include "adapters/hunspell/hunspelldictionary.h"
-#include "tests/support/corpus.h"
+#include "testkit/corpus.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +51,19 @@ const quill::Dictionary* loadDictionary(bool wanted)
     return nullptr;
 }
 
+// Writes a run's smart results, read in each encoding, where two builds' results can be
+// compared file by file.
+void dump(const std::string& folder, std::string name, const corpus::Text& text,
+          const std::optional<wrapgen::Wrap>& wrap, const quill::Dictionary* dictionary)
+{
+    std::replace(name.begin(), name.end(), ' ', '_');
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::ofstream(folder + "/" + name + ".utf8.txt", std::ios::binary)
+        << corpus::smartResult(text, wrap, dictionary, quill::Encoding::Utf8);
+    std::ofstream(folder + "/" + name + ".cp949.txt", std::ios::binary)
+        << corpus::smartResult(text, wrap, dictionary, quill::Encoding::Cp949);
+}
+
 int corpusTable(int argc, char** argv)
 {
     std::string folder = QUILLMEND_CORPUS;
@@ -56,6 +71,7 @@ int corpusTable(int argc, char** argv)
     std::string textName;
     std::string wrapPart;
     std::string shown;  // the wrap whose misses are printed
+    std::string dumpFolder;
     bool useDictionary = true;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -69,6 +85,8 @@ int corpusTable(int argc, char** argv)
             wrapPart = argv[++i];
         else if (a == "--show" && i + 1 < argc)
             shown = argv[++i];
+        else if (a == "--dump" && i + 1 < argc)
+            dumpFolder = argv[++i];
         else if (!a.starts_with("--"))
             folder = a;
     }
@@ -86,14 +104,19 @@ int corpusTable(int argc, char** argv)
     std::vector<corpus::Run> runs;
     for (const corpus::Text& t : texts) {
         // "as found" filters the files wrapped in the wild to their own wrap.
-        if (!t.found.empty() && std::string("as found").find(wrapPart) != std::string::npos)
+        if (!t.found.empty() && std::string("as found").find(wrapPart) != std::string::npos) {
             runs.push_back(corpus::measure(t, std::nullopt, dictionary));
+            if (!dumpFolder.empty())
+                dump(dumpFolder, t.name + ".as-found", t, std::nullopt, dictionary);
+        }
         for (const wrapgen::Wrap& w : wraps) {
             if (w.name() == shown) {
                 std::printf("%s, %s:\n", t.name.c_str(), shown.c_str());
                 printMisses(t.truth, corpus::smartResult(t, w, dictionary));
             }
             runs.push_back(corpus::measure(t, w, dictionary));
+            if (!dumpFolder.empty())
+                dump(dumpFolder, t.name + "." + w.name(), t, w, dictionary);
         }
     }
     std::printf("%zu texts, %zu wraps\n\n", texts.size(), wraps.size());
@@ -107,9 +130,9 @@ int main(int argc, char** argv)
 {
     if (argc < 2) {
         std::cerr << "usage: quillmend-joinbench --corpus [FOLDER] [--half development|held-out|all] "
-                     "[--text NAME] [--wrap PART] [--no-dictionary] [--show WRAP]\n"
+                     "[--text NAME] [--wrap PART] [--no-dictionary] [--show WRAP] [--dump FOLDER]\n"
                      "       quillmend-joinbench STORY.txt [--no-dictionary] [--show VARIANT] "
-                     "[--shuffle SEED] [--widths 56,64]\n";
+                     "[--shuffle SEED] [--widths 56,64] [--dump FOLDER]\n";
         return 2;
     }
     if (std::string(argv[1]) == "--corpus")
@@ -121,6 +144,7 @@ int main(int argc, char** argv)
 
     bool useDictionary = true;
     std::string shown;  // the variant whose misses are printed
+    std::string dumpFolder;
     std::vector<std::size_t> widths;
     for (int i = 2; i < argc; ++i) {
         if (std::string(argv[i]) == "--no-dictionary") {
@@ -131,6 +155,8 @@ int main(int argc, char** argv)
             // The same story in another order: other cuts, the same words.
             std::mt19937 random(static_cast<unsigned>(std::stoul(argv[++i])));
             std::shuffle(truth.begin(), truth.end(), random);
+        } else if (std::string(argv[i]) == "--dump" && i + 1 < argc) {
+            dumpFolder = argv[++i];
         } else if (std::string(argv[i]) == "--widths" && i + 1 < argc) {
             std::stringstream list(argv[++i]);
             for (std::string w; std::getline(list, w, ',');)
@@ -147,6 +173,8 @@ int main(int argc, char** argv)
         if (v.name() == shown)
             printMisses(truth, corpus::smartResult(story, v.wrap(), dictionary));
         const corpus::Run r = corpus::measure(story, v.wrap(), dictionary);
+        if (!dumpFolder.empty())
+            dump(dumpFolder, v.name(), story, v.wrap(), dictionary);
         std::printf("| %s | %d | %d | %d | %d |\n", v.name().c_str(), r.cp949.rules, r.cp949.smart,
                     r.utf8.rules, r.utf8.smart);
     }

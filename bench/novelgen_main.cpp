@@ -1,6 +1,6 @@
 // quillmend-novelgen SIZE FILE [SEED]: writes a generated novel of SIZE bytes (suffix K or M
 // for 1024 or 1024 * 1024) to FILE.
-#include "bench/novelgen.h"
+#include "testkit/novelgen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +23,7 @@ int main(int argc, char* argv[])
     size <<= unit == "K" ? 10 : unit == "M" ? 20 : 0;
     const auto seed = argc == 4 ? std::uint32_t(std::strtoul(argv[3], nullptr, 10)) : 949u;
 
-    const std::string text = bench::generateNovel(std::size_t(size), seed);
+    const std::string text = testkit::generateNovel(std::size_t(size), seed);
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out.write(text.data(), std::streamsize(text.size()));
     out.close();

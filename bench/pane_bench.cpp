@@ -6,7 +6,7 @@
 //
 //   quillmend-bench-pane [RUNS]
 #include "convert/convert.h"
-#include "bench/novelgen.h"
+#include "testkit/novelgen.h"
 #include "pane/pane.h"
 #include "bench/stagetimer.h"
 
@@ -32,7 +32,7 @@ void paint(pane::TextPane& pane)
 
 void runSize(std::size_t mb, int runs)
 {
-    const std::string novel = bench::generateNovel(mb * 1024 * 1024);
+    const std::string novel = testkit::generateNovel(mb * 1024 * 1024);
     const quill::Conversion converted = quill::convert(novel, quill::Options{});
     const QByteArray source(novel.data(), qsizetype(novel.size()));
     const QByteArray result = QByteArray(converted.result.data(), qsizetype(converted.result.size())) + "\r\n";

@@ -7,8 +7,8 @@
 // text wrapped every standard way, by half: the confidences in the rule table are the
 // development half's shares (smart_confidence_tests holds them to it), the held-out half's
 // say how well they carry over.
-#include "bench/joinvariants.h"
-#include "tests/support/rulemeasure.h"
+#include "testkit/joinvariants.h"
+#include "testkit/rulemeasure.h"
 #include "adapters/hunspell/hunspelldictionary.h"
 #include "convert/textconvert.h"
 #include "text/loadrules.h"

@@ -14,7 +14,7 @@
 #include "platform/dialogs.h"
 #include "files/fileio.h"
 #include "app/form1.h"
-#include "bench/novelgen.h"
+#include "testkit/novelgen.h"
 #include "pane/pane.h"
 #include "bench/stagetimer.h"
 
@@ -205,7 +205,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     for (std::size_t mb : {10, 50}) {
         const QString novel = dir.filePath(QStringLiteral("novel%1.txt").arg(mb));
-        writeFile(novel, bench::generateNovel(mb * 1024 * 1024));
+        writeFile(novel, testkit::generateNovel(mb * 1024 * 1024));
         std::printf("%zu MB novel:\n", mb);
         runChild(argv[0], "--novel", novel, runs);
         QFile::remove(novel);
@@ -214,7 +214,7 @@ int main(int argc, char** argv)
     QDir().mkpath(batchDir);
     for (int i = 0; i < 1000; ++i)
         writeFile(QDir(batchDir).filePath(QStringLiteral("part%1.txt").arg(i, 4, 10, QLatin1Char('0'))),
-                  bench::generateNovel(20 * 1024, std::uint32_t(i + 1)));
+                  testkit::generateNovel(20 * 1024, std::uint32_t(i + 1)));
     std::printf("1000 dropped files of 20 KB, answered Yes:\n");
     runChild(argv[0], "--batch", batchDir, runs);
     return 0;

@@ -1,8 +1,8 @@
 // Input while a conversion waits for its dictionary: the window's events go on (it paints),
 // but a drop, a click, a key, a menu or a close changes nothing of the running conversion.
 // The word source blocks until the test has acted inside the wait, so every case is exact.
-#include "tests/support/cutfile.h"
-#include "tests/support/cutwords.h"
+#include "testkit/cutfile.h"
+#include "testkit/cutwords.h"
 #include "tests/support/realfiles.h"
 
 #include "pane/pane.h"
@@ -29,7 +29,8 @@ using testsupport::contents;
 
 const QByteArray kCut = QByteArray::fromRawData(testsupport::kCutDropped.data(),
                                               qsizetype(testsupport::kCutDropped.size()));
-const QByteArray& kJoined = testsupport::kCutJoined;
+const QByteArray kJoined = QByteArray::fromRawData(testsupport::kCutJoined.data(),
+                                                   qsizetype(testsupport::kCutJoined.size()));
 const testsupport::CutWords kWords;
 
 QByteArray toCp949(const QByteArray& utf8)

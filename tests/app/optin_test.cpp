@@ -1,8 +1,8 @@
 // The two opt-in boxes: cut-aware joining and UTF-8 reading, on real files in a temporary
 // folder. Off, a UTF-8 file goes exactly the old way; on, the panes, the search, the saves
 // and the batch follow them.
-#include "tests/support/cutfile.h"
-#include "tests/support/cutwords.h"
+#include "testkit/cutfile.h"
+#include "testkit/cutwords.h"
 #include "tests/support/realfiles.h"
 
 #include "smart/dictionary.h"
@@ -31,7 +31,8 @@ const QByteArray kBom("\xEF\xBB\xBF");
 
 const QByteArray kDropped = QByteArray::fromRawData(testsupport::kCutDropped.data(),
                                                   qsizetype(testsupport::kCutDropped.size()));
-const QByteArray& kDroppedJoined = testsupport::kCutJoined;
+const QByteArray kDroppedJoined = QByteArray::fromRawData(testsupport::kCutJoined.data(),
+                                                          qsizetype(testsupport::kCutJoined.size()));
 const testsupport::CutWords kWords;
 
 QByteArray fixture(const char* name)

@@ -1,7 +1,7 @@
 // quillmend-convert --epub and --chapters on real files: the book holds the text conversion's
 // paragraphs chapter by chapter, loses no character, and bad input writes nothing.
-#include "bench/chapternovel.h"
-#include "bench/joinvariants.h"
+#include "testkit/chapternovel.h"
+#include "testkit/joinvariants.h"
 #include "cli/args.h"
 #include "tests/support/companionrun.h"
 #include "export/epub.h"
@@ -112,7 +112,7 @@ class EbookParagraphs : public Ebook, public testing::WithParamInterface<Variant
 TEST_P(EbookParagraphs, EachChapterHoldsTheTextConversionOfItsText)
 {
     const Variant& v = GetParam();
-    const bench::ChapterNovel novel = bench::generateChapterNovel(12, 4000, 5);
+    const testkit::ChapterNovel novel = testkit::generateChapterNovel(12, 4000, 5);
     const std::string source = v.cp949 ? joinbench::recode(novel.text, "UTF-8", "CP949") : novel.text;
     writeBytes(path("novel.txt"), QByteArray::fromStdString(source));
     Strings command = v.options;
@@ -159,7 +159,7 @@ TEST_F(Ebook, KeepsEveryCharacterInOrder)
     QFile story(QStringLiteral(QUILLMEND_FIXTURES "/dongbaekkot-utf8.txt"));
     ASSERT_TRUE(story.open(QIODevice::ReadOnly));
     const std::string sample = story.readAll().toStdString();
-    const std::string novel = bench::generateChapterNovel(20, 3000, 8).text;
+    const std::string novel = testkit::generateChapterNovel(20, 3000, 8).text;
     for (const auto& [text, cp949] : {std::pair{sample, false}, std::pair{novel, false}, std::pair{novel, true}}) {
         writeBytes(path("book.txt"), QByteArray::fromStdString(cp949 ? joinbench::recode(text, "UTF-8", "CP949") : text));
         ASSERT_EQ(run({"--epub", arg("book.txt")}).status, 0);
@@ -455,7 +455,7 @@ TEST(EbookDates, FarDatesAreKeptToFourDigitYears)
 // there is, and the book is the same.
 TEST_F(Ebook, MadeWhereNoThreadsStart)
 {
-    writeBytes(path("novel.txt"), QByteArray::fromStdString(bench::generateChapterNovel(12, 4000, 5).text));
+    writeBytes(path("novel.txt"), QByteArray::fromStdString(testkit::generateChapterNovel(12, 4000, 5).text));
     ASSERT_EQ(run({"--epub", arg("novel.txt")}).status, 0);
     const std::string expected = bytesOf(path("[S]novel.epub"));
     // The child runs as a user of its own, which must be able to write here.

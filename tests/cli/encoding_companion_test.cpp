@@ -1,7 +1,7 @@
 // quillmend-convert with --encoding and --smart, on real files in a temporary folder.
 #include "tests/support/companionrun.h"
 #include "tests/support/testfiles.h"
-#include "bench/joinvariants.h"
+#include "testkit/joinvariants.h"
 #include "cli/args.h"
 #include "convert/convert.h"
 #include "adapters/hunspell/hunspelldictionary.h"

@@ -2,7 +2,7 @@
 // for a person and as rows for scripts, and no result written.
 #include "cli/args.h"
 #include "tests/support/companionrun.h"
-#include "tests/support/cutfile.h"
+#include "testkit/cutfile.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>

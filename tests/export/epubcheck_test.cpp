@@ -1,8 +1,8 @@
 // EPUBCheck, the reference validator, on the companion's books: the sample story, a novel
 // without headings, a 50 MB novel of numbered chapters, and books of blank names, far dates
 // and hostile characters. No error and no warning.
-#include "bench/chapternovel.h"
-#include "bench/joinvariants.h"
+#include "testkit/chapternovel.h"
+#include "testkit/joinvariants.h"
 #include "cli/companion.h"
 #include "export/epub.h"
 #include "tests/support/fardates.h"
@@ -58,7 +58,7 @@ TEST_F(EpubCheck, SampleStory)
 // Without headings the whole text is one chapter, cut into files at paragraph ends.
 TEST_F(EpubCheck, NovelWithoutHeadings)
 {
-    const bench::ChapterNovel novel = bench::generateChapterNovel(40, 20000, 3);
+    const testkit::ChapterNovel novel = testkit::generateChapterNovel(40, 20000, 3);
     std::string text;
     std::size_t line = 0, next = 0;
     for (std::size_t at = 0; at < novel.text.size(); ++line) {
@@ -122,7 +122,7 @@ TEST_F(EpubCheck, BlankNamesFarDatesAndHostileCharacters)
 // Only in the plain build: the validator takes minutes on it, and longer under the sanitizers.
 TEST_F(EpubCheck, FiftyMegabyteNovelOfChapters)
 {
-    const bench::ChapterNovel novel = bench::generateChapterNovel(300, std::size_t(50 * 1024 * 1024 * 1.4 / 300));
+    const testkit::ChapterNovel novel = testkit::generateChapterNovel(300, std::size_t(50 * 1024 * 1024 * 1.4 / 300));
     const std::string cp949 = joinbench::recode(novel.text, "UTF-8", "CP949");
     ASSERT_GT(cp949.size(), 50u * 1000 * 1000);
     check("novel-50MB", cp949, 300);

@@ -1,5 +1,5 @@
 // Reading a file in its encoding: what the load finds that the text cannot show, and UTF-16.
-#include "bench/novelgen.h"
+#include "testkit/novelgen.h"
 #include "files/encodedload.h"
 #include "tests/support/realfiles.h"
 #include "tests/support/testfiles.h"
@@ -125,7 +125,7 @@ TEST_F(EncodedLoad, Utf16KeepsAByteOrderMarkAfterItsOwn)
 TEST_F(EncodedLoad, GeneratedNovelsKeepTheirEncoding)
 {
     for (const std::uint32_t seed : {1u, 949u, 2024u}) {
-        const std::string novel = bench::generateNovel(256 * 1024, seed);
+        const std::string novel = testkit::generateNovel(256 * 1024, seed);
         EXPECT_EQ(quill::resolveEncoding(novel, Encoding::Auto), Encoding::Cp949) << seed;
         for (std::size_t at = 0; at + 512 <= novel.size(); at += 997)
             ASSERT_EQ(quill::resolveEncoding(std::string_view(novel).substr(at, 512), Encoding::Auto), Encoding::Cp949)

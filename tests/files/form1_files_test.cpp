@@ -8,6 +8,7 @@
 #include "tests/support/lockedfolder.h"
 #include "tests/support/printqstring.h"
 #include "tests/support/testfiles.h"
+#include "testkit/wordlist.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -460,7 +461,7 @@ TEST_F(FileCommands, FaultyUtf8IsSaidOnlyWithTheUtf8BoxOn)
 // With the cut-aware box on, a dictionary that is missing or cannot be read is said once.
 TEST_F(FileCommands, AnUnreadableDictionaryIsSaidOnce)
 {
-    const quill::WordList none{};
+    const testkit::WordList none{};
     int loads = 0;
     form->wordSource = [&] {
         return app::WordSource{&none, [&] { return loads > 0; }, [&] { ++loads; }, [&] { return loads > 0; }};

@@ -1,7 +1,7 @@
 // The result a conversion leaves: in every mode and encoding the engine writes into the array
 // the result keeps, so a novel is never held twice. Every allocation through operator new is
 // watched (the array itself comes from malloc): none may be of the text's size.
-#include "smart/dictionary.h"
+#include "testkit/wordlist.h"
 #include "files/result.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ std::string wrapped(std::size_t bytes, bool hangul)
 
 TEST(ConvertTextResult, TheTextIsNeverHeldTwice)
 {
-    const quill::WordList words{"\xB0\xA1\xB3\xAA"};
+    const testkit::WordList words{"\xB0\xA1\xB3\xAA"};
     for (bool hangul : {true, false}) {
         const std::string text = wrapped(8 << 20, hangul);
         for (bool smart : {false, true}) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "convert/convert.h"
-#include "smart/dictionary.h"
+#include "testkit/wordlist.h"
 
 #include <algorithm>
 #include <string_view>
@@ -51,9 +51,9 @@ private:
 };
 
 // "가나" and "사람" in UTF-8 and in code page 949, so the dictionary's answers vary.
-inline const quill::WordList& koreanWords()
+inline const testkit::WordList& koreanWords()
 {
-    static const quill::WordList words{"\xEA\xB0\x80\xEB\x82\x98", "\xEC\x82\xAC\xEB\x9E\x8C", "\xB0\xA1\xB3\xAA",
+    static const testkit::WordList words{"\xEA\xB0\x80\xEB\x82\x98", "\xEC\x82\xAC\xEB\x9E\x8C", "\xB0\xA1\xB3\xAA",
                                        "\xBB\xE7\xB6\xF7"};
     return words;
 }

@@ -2,7 +2,7 @@
 // line after, the decision, the deciding rule), each at the end of the sample story wrapped
 // the way the rule needs, as a line-breaking standard's test data names the rule that
 // decides each position.
-#include "bench/joinvariants.h"
+#include "testkit/joinvariants.h"
 #include "text/lines.h"
 #include "convert/textconvert.h"
 

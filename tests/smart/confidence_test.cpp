@@ -2,7 +2,7 @@
 // on the development half of the joining corpus, every text wrapped every standard way in both
 // encodings, and held to the rule table. The held-out half stays out, for reporting.
 #include "adapters/hunspell/hunspelldictionary.h"
-#include "tests/support/rulemeasure.h"
+#include "testkit/rulemeasure.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // smart mode give back on real texts wrapped every way real files come, by half.
 #include "adapters/hunspell/hunspelldictionary.h"
 #include "smart/wrapstyle.h"
-#include "tests/support/corpus.h"
+#include "testkit/corpus.h"
 
 #include <gtest/gtest.h>
 

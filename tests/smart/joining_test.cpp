@@ -1,6 +1,6 @@
 // Paragraphs given back by the smart mode on the sample story wrapped the ways real files
 // are, with the system's Korean dictionary.
-#include "bench/joinvariants.h"
+#include "testkit/joinvariants.h"
 #include "adapters/hunspell/hunspelldictionary.h"
 #include "convert/textconvert.h"
 

@@ -1,7 +1,8 @@
 // The cut-aware mode on small files of each wrap style, with a fixed word list or none.
-#include "bench/joinvariants.h"
+#include "testkit/joinvariants.h"
 #include "convert/textconvert.h"
-#include "tests/support/cutfile.h"
+#include "testkit/cutfile.h"
+#include "testkit/wordlist.h"
 
 #include <gtest/gtest.h>
 
@@ -48,12 +49,12 @@ const std::string kSecond = "조용히, 주위를 놓을 놈들이 아니었다.
 
 TEST(SmartJoining, WordsDecideADroppedBlank)
 {
-    const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
+    const testkit::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
     EXPECT_EQ(smart(kDropped, &words).result, kOpening + kFirst + "\r\n\r\n" + kSecond);
 
     // The same in code page 949, where the dictionary is asked in that encoding.
     const std::string cp949 = joinbench::recode(kDropped, "UTF-8", "CP949");
-    const quill::WordList cpWords{joinbench::recode("조용히", "UTF-8", "CP949"),
+    const testkit::WordList cpWords{joinbench::recode("조용히", "UTF-8", "CP949"),
                                   joinbench::recode("문을", "UTF-8", "CP949"),
                                   joinbench::recode("살피는", "UTF-8", "CP949"),
                                   joinbench::recode("놓을", "UTF-8", "CP949"),
@@ -78,7 +79,7 @@ TEST(SmartJoining, SoundsAndWordsOnBothSidesDecideADroppedBlank)
                                "하고 울음을 놓았다.\r\n";
     // The words in UTF-8, asked in either encoding.
     struct Words final : quill::Dictionary {
-        quill::WordList list{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다",
+        testkit::WordList list{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다",
                              "내려오", "찍", "갈겼는데", "엉", "하고"};
         bool isWord(std::string_view w, Encoding e) const override
         {
@@ -109,7 +110,7 @@ TEST(SmartJoining, TheFilesOwnWordsStandInForTheDictionary)
 
 TEST(SmartJoining, OptionsKeepTheirMeaning)
 {
-    const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
+    const testkit::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
     quill::Options o;
     o.doubleBreaks = false;
     EXPECT_EQ(smart(kDropped, &words, o).result,
@@ -132,7 +133,7 @@ TEST(SmartJoining, AFileWithoutAClearWidthKeepsTheRules)
 // and where it falls back on the rules, which read it as a paragraph break.
 TEST(SmartJoining, KeepsAVerticalTab)
 {
-    const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
+    const testkit::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
     const std::string unwrapped = joinbench::recode(story(), "UTF-8", "CP949");
     struct Case {
         const char* label;
@@ -440,7 +441,7 @@ TEST(SmartJoining, MixedIndentsAndTheLineAfterAQuotation)
 
 TEST(SmartJoining, Utf8KeepsItsByteOrderMark)
 {
-    const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
+    const testkit::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
     const quill::Conversion c = smart("\xEF\xBB\xBF" + kDropped, &words);
     EXPECT_EQ(c.result, "\xEF\xBB\xBF" + kOpening + kFirst + "\r\n\r\n" + kSecond);
 }
@@ -448,7 +449,7 @@ TEST(SmartJoining, Utf8KeepsItsByteOrderMark)
 // Whatever the bytes, a join may add or drop blanks and line breaks, never anything else.
 TEST(SmartJoining, KeepsEveryOtherByteOfRandomWrappedText)
 {
-    const quill::WordList words{"\xEA\xB0\x80\xEB\x82\x98", "\xB0\xA1\xB3\xAA"};
+    const testkit::WordList words{"\xEA\xB0\x80\xEB\x82\x98", "\xB0\xA1\xB3\xAA"};
     const std::string pieces[] = {" ", "  ", "\xEA\xB0\x80", "\xEB\x82\x98", "\xB0\xA1", "\xB3\xAA",
                                   ".", "\"", "a", "\xFF", "\x80", "\xC2\xB7", "\xF0\xA0\xAE\xB7",
                                   "\xF0\x9F\x98\x80", "\xF0\xA0", "\x0b"};
@@ -478,7 +479,7 @@ TEST(SmartJoining, KeepsEveryOtherByteOfRandomWrappedText)
 // take: rules or the mode, each encoding, a file with no wrap, every line its own paragraph.
 TEST(SmartJoining, WritesIntoTheCallersBufferWhatItReturns)
 {
-    const quill::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
+    const testkit::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
     std::string headings;
     for (int n = 1; n <= 400; ++n)
         headings += "\xC1\xA6" + std::to_string(n) + "\xC0\xE5\r\n";

@@ -4,7 +4,7 @@
 // decides each break.
 #include "convert/textconvert.h"
 #include "smart/wrapstyle.h"
-#include "tests/support/wrapgen.h"
+#include "testkit/wrapgen.h"
 
 #include <gtest/gtest.h>
 

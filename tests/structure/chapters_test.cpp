@@ -1,7 +1,7 @@
 // Chapter detection over whole texts: headings kept or refused by the lines around them and by
 // the order of their numbers, in UTF-8 and in code page 949.
-#include "bench/chapternovel.h"
-#include "bench/joinvariants.h"
+#include "testkit/chapternovel.h"
+#include "testkit/joinvariants.h"
 #include "structure/chapters.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +120,7 @@ TEST(Chapters, APatternDecidesAlone)
 // A novel of 300 chapters whose prose mentions chapters and counts at line starts.
 TEST(Chapters, GeneratedNovelListsExactlyItsChapters)
 {
-    const bench::ChapterNovel novel = bench::generateChapterNovel(300, 6000);
+    const testkit::ChapterNovel novel = testkit::generateChapterNovel(300, 6000);
     for (const Encoding encoding : {Encoding::Utf8, Encoding::Cp949}) {
         const std::string text =
             encoding == Encoding::Utf8 ? novel.text : joinbench::recode(novel.text, "UTF-8", "CP949");
@@ -143,7 +143,7 @@ TEST(Chapters, GeneratedNovelListsExactlyItsChapters)
 // shapes and chapters as in one pass, which a pattern (asked from one thread) still gets.
 TEST(Chapters, ALongTextInPiecesReadsAsInOnePass)
 {
-    const bench::ChapterNovel novel = bench::generateChapterNovel(300, 40000);
+    const testkit::ChapterNovel novel = testkit::generateChapterNovel(300, 40000);
     const std::string& text = novel.text;
     const quill::ChapterMap pieces = quill::findChapters(text, Encoding::Utf8);
     const quill::ChapterMap whole =

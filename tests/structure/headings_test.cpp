@@ -1,6 +1,6 @@
 // The look of one line: heading forms, separators and the traps that only look like them,
 // in UTF-8 and in code page 949.
-#include "bench/joinvariants.h"
+#include "testkit/joinvariants.h"
 #include "structure/headings.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // punctuation lists are the same characters in both.
 #include "text/charclass.h"
 #include "text/lines.h"
-#include "tests/support/wrapgen.h"
+#include "testkit/wrapgen.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,5 +1,5 @@
 // Telling UTF-8 from code page 949, and converting UTF-8 text with the rules.
-#include "bench/joinvariants.h"
+#include "testkit/joinvariants.h"
 #include "text/charclass.h"
 #include "convert/textconvert.h"
 #include "tests/support/enginediff.h"

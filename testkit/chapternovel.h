@@ -1,7 +1,7 @@
 // A generated hard-wrapped web novel with numbered chapters ("N화", "제N화 제목", "N화. 제목")
 // and prose that mentions chapters and counts ("3화보다", "10장의", a wrapped line that
 // starts with "12화 -"): the traps of chapter detection, with the true headings known.
-// Header-only, so tests and benchmarks share it. UTF-8 with CR LF line breaks.
+// UTF-8 with CR LF line breaks.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace testkit {
 
 struct ChapterNovel {
     std::string text;
@@ -128,4 +128,4 @@ inline ChapterNovel generateChapterNovel(std::size_t chapters, std::size_t bytes
     return novel;
 }
 
-}  // namespace bench
+}  // namespace testkit

@@ -2,7 +2,7 @@
 // made by the corpus generator.
 #pragma once
 
-#include "tests/support/wrapgen.h"
+#include "testkit/wrapgen.h"
 
 #include <sstream>
 

@@ -1,6 +1,6 @@
-#include "smart/dictionary.h"
+#include "testkit/wordlist.h"
 
-namespace quill {
+namespace testkit {
 
 WordList::WordList(std::initializer_list<std::string_view> words)
 {
@@ -8,9 +8,9 @@ WordList::WordList(std::initializer_list<std::string_view> words)
         words_.emplace(w);
 }
 
-bool WordList::isWord(std::string_view word, Encoding) const
+bool WordList::isWord(std::string_view word, quill::Encoding) const
 {
     return words_.count(std::string(word)) > 0;
 }
 
-}  // namespace quill
+}  // namespace testkit

@@ -1,18 +1,18 @@
-#include "bench/novelgen.h"
+#include "testkit/novelgen.h"
 
-#include "platform/codepage.h"
+#include "testkit/wrapgen.h"
 
 #include <random>
 #include <vector>
 
-namespace bench {
+namespace testkit {
 namespace {
 
 std::vector<std::string> encoded(std::initializer_list<const char*> words)
 {
     std::vector<std::string> out;
     for (const char* w : words)
-        out.push_back(platform::toCodePage(QString::fromUtf8(w)).toStdString());
+        out.push_back(wrapgen::toCp949(w));
     return out;
 }
 
@@ -154,4 +154,4 @@ std::string generateNovel(std::size_t bytes, std::uint32_t seed)
     return Writer(bytes, seed).run();
 }
 
-}  // namespace bench
+}  // namespace testkit

@@ -1,4 +1,4 @@
-#include "tests/support/rulemeasure.h"
+#include "testkit/rulemeasure.h"
 
 #include "convert/textconvert.h"
 #include "text/loadrules.h"

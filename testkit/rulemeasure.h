@@ -5,7 +5,7 @@
 #pragma once
 
 #include "smart/breakrules.h"
-#include "tests/support/corpus.h"
+#include "testkit/corpus.h"
 
 #include <array>
 #include <cstddef>

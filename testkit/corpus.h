@@ -4,7 +4,7 @@
 #pragma once
 
 #include "text/encoding.h"
-#include "tests/support/wrapgen.h"
+#include "testkit/wrapgen.h"
 
 #include <iosfwd>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "tests/support/corpus.h"
+#include "testkit/corpus.h"
 
 // The one include of the conversion's interface.
 #include "convert/textconvert.h"
