@@ -131,7 +131,7 @@ Conversion Reading::run(const ProgressFn& progress)
 {
     if (encoding_ == Encoding::Cp949 && !text_.smart)
         return quill::convert(body_, options_, progress);
-    Conversion c = text_.smart ? convertSmart(body_, options_, encoding_, text_.dictionary, progress, &explanation_)
+    Conversion c = text_.smart ? convertSmart(body_, options_, encoding_, text_.dictionary, text_.tuning, progress, &explanation_)
                                : quill::convert(body_, options_, progress);
     if (c.ok() && bom_)
         c.result.insert(0, kUtf8Bom);
@@ -164,7 +164,7 @@ Written Reading::convertInto(char* out, const ProgressFn& progress)
     if (encoding_ == Encoding::Cp949 && !text_.smart)
         return quill::convertInto(body_, options_, out, progress);
     const std::size_t bom = bom_ ? kUtf8Bom.size() : 0;
-    Written w = text_.smart ? convertSmartInto(body_, options_, encoding_, text_.dictionary, out + bom, progress,
+    Written w = text_.smart ? convertSmartInto(body_, options_, encoding_, text_.dictionary, text_.tuning, out + bom, progress,
                                                &explanation_)
                             : quill::convertInto(body_, options_, out + bom, progress);
     if (w.ok() && bom > 0) {

@@ -13,6 +13,10 @@
 namespace quill {
 namespace {
 
+// Heading-like lines in a row that make a list rather than headings: a definition, not tuning
+// (structure/ reads no Tuning).
+constexpr std::size_t kListMinLines = 3;
+
 using Span = lines::LineSpan;
 
 // The lines that start in [from, to), `to` being a line's start or the text's end.
@@ -302,7 +306,7 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
                 runEnd = c + 1;
                 while (runEnd < candidates.size() && candidates[runEnd].line == candidates[runEnd - 1].line + 1)
                     ++runEnd;
-                inList = runEnd - c >= 3;
+                inList = runEnd - c >= kListMinLines;
             }
             if (verdict.rule == HeadingRule::Underlined)
                 continue;

@@ -9,6 +9,13 @@
 namespace quill {
 namespace {
 
+// What a heading and a rule line are, by definition rather than by tuning: no file's figures
+// move them, so they stay here as names (structure/ reads no Tuning).
+// A chapter's number has at most this many digits.
+constexpr std::size_t kMaxDigits = 6;
+// A rule line, an underline or a separator, is at least this many = or -, as in Markdown.
+constexpr std::size_t kRuleMinChars = 3;
+
 // A character or word in both encodings, so a code page 949 line is read without decoding.
 struct Word {
     std::string_view utf8;
@@ -113,7 +120,6 @@ bool boundaryAt(std::string_view s, std::size_t at, Encoding encoding)
 // only that far: a run of digits may be as long as the line.
 std::size_t digitsAt(std::string_view s, std::size_t at, long* value)
 {
-    constexpr std::size_t kMaxDigits = 6;
     std::size_t end = at;
     long v = 0;
     while (end < s.size() && s[end] >= '0' && s[end] <= '9') {
@@ -207,9 +213,9 @@ LineShape separatorShape(std::string_view s, Encoding encoding)
         onlyDashes = onlyDashes && s[at] == '-';
         at += n;
     }
-    if ((onlyEquals || onlyDashes) && rules >= 3)
+    if ((onlyEquals || onlyDashes) && rules >= kRuleMinChars)
         return LineShape::Rule;
-    if (ornaments >= 1 || rules >= 3)
+    if (ornaments >= 1 || rules >= kRuleMinChars)
         return LineShape::SceneBreak;
     return LineShape::Prose;
 }
