@@ -17,6 +17,7 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -60,8 +61,12 @@ void dump(const std::string& folder, std::string name, const corpus::Text& text,
     std::replace(name.begin(), name.end(), '/', '_');
     std::ofstream(folder + "/" + name + ".utf8.txt", std::ios::binary)
         << corpus::smartResult(text, wrap, dictionary, quill::Encoding::Utf8);
-    std::ofstream(folder + "/" + name + ".cp949.txt", std::ios::binary)
-        << corpus::smartResult(text, wrap, dictionary, quill::Encoding::Cp949);
+    try {
+        const std::string cp949 = corpus::smartResult(text, wrap, dictionary, quill::Encoding::Cp949);
+        std::ofstream(folder + "/" + name + ".cp949.txt", std::ios::binary) << cp949;
+    } catch (const std::runtime_error&) {
+        // A text found in the wild may hold characters code page 949 lacks: UTF-8 only.
+    }
 }
 
 int corpusTable(int argc, char** argv)

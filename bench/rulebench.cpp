@@ -2,8 +2,13 @@
 // one-paragraph-per-line UTF-8 story every way joinbench does, runs the cut-aware mode on
 // each in both encodings, and counts for every rule how often its decisions were right: a
 // paragraph break where a paragraph ended, a blank where the text had one, nothing where a
-// cut split a word. Figures only; the confidences in the rule table come from here.
+// cut split a word. Figures only.
+// quillmend-rulebench --corpus [--no-dictionary]: the same count on the joining corpus, every
+// text wrapped every standard way, by half: the confidences in the rule table are the
+// development half's shares (smart_confidence_tests holds them to it), the held-out half's
+// say how well they carry over.
 #include "testkit/joinvariants.h"
+#include "testkit/rulemeasure.h"
 #include "adapters/hunspell/hunspelldictionary.h"
 #include "convert/textconvert.h"
 #include "text/loadrules.h"
@@ -66,13 +71,45 @@ std::vector<quill::Join> truthOf(const std::vector<std::string>& cp949, const jo
     return truth;
 }
 
+// The corpus' shares by half beside the table's confidences.
+int corpusTable(const quill::Dictionary* dictionary)
+{
+    const std::vector<corpus::Text> texts = corpus::load(QUILLMEND_CORPUS);
+    const corpus::RuleTally dev =
+        corpus::measureRules(texts, corpus::Half::Development, corpus::standardWraps(), dictionary);
+    const corpus::RuleTally held = corpus::measureRules(texts, corpus::Half::HeldOut, corpus::standardWraps(), dictionary);
+    std::printf("| rule | development: decisions | share right | held-out: decisions | share right | table's confidence |\n"
+                "|---|---|---|---|---|---|\n");
+    const auto share = [](const corpus::RuleTally& t, quill::RuleId id) {
+        char s[16] = "-";
+        if (t.decisions(id))
+            std::snprintf(s, sizeof s, "%.3f", t.shareRight(id));
+        return std::string(s);
+    };
+    for (std::size_t i = 0; i < std::size_t(quill::RuleId::Count); ++i) {
+        const quill::RuleId id = quill::RuleId(i);
+        const quill::RuleInfo& r = quill::ruleInfo(id);
+        std::printf("| %s | %zu | %s | %zu | %s | %.2f |\n", std::string(r.name).c_str(), dev.decisions(id),
+                    share(dev, id).c_str(), held.decisions(id), share(held, id).c_str(), r.confidence);
+    }
+    std::printf("\nruns counted: %zu development, %zu held-out; left out as misaligned: %zu, %zu\n", dev.runs,
+                held.runs, dev.misaligned, held.misaligned);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: quillmend-rulebench STORY.txt [--no-dictionary] [--widths 56,64] [--shuffle SEED]\n");
+        std::fprintf(stderr, "usage: quillmend-rulebench STORY.txt [--no-dictionary] [--widths 56,64] [--shuffle SEED]\n"
+                             "       quillmend-rulebench --corpus [--no-dictionary]\n");
         return 2;
+    }
+    if (std::string(argv[1]) == "--corpus") {
+        const bool none = argc > 2 && std::string(argv[2]) == "--no-dictionary";
+        const quill::HunspellDictionary* korean = none ? nullptr : quill::HunspellDictionary::korean();
+        return corpusTable(korean && korean->load() ? korean : nullptr);
     }
     std::ifstream in(argv[1], std::ios::binary);
     std::stringstream buffer;

@@ -1,6 +1,7 @@
 #include "cli/utf8text.h"
 
 #include "platform/codepage.h"
+#include "text/charclass.h"
 
 #include <QStringList>
 
@@ -16,8 +17,14 @@ struct Entry {
     char bytes[3] = {};
 };
 
-constexpr int kLeads = 0x7E;   // 0x81..0xFE
-constexpr int kTrails = 0xBE;  // 0x41..0xFE
+// A row for each lead byte, a column for each byte from the first trail byte up.
+constexpr int kFirstLead = 0x81;
+constexpr int kFirstTrail = 0x41;
+constexpr int kLeads = 0xFF - kFirstLead;
+constexpr int kTrails = 0xFF - kFirstTrail;
+static_assert(quill::isCp949LeadByte(kFirstLead) && !quill::isCp949LeadByte(kFirstLead - 1)
+              && quill::isCp949LeadByte(kFirstLead + kLeads - 1) && !quill::isCp949LeadByte(kFirstLead + kLeads));
+static_assert(quill::isCp949TrailByte(kFirstTrail) && !quill::isCp949TrailByte(kFirstTrail - 1));
 using Table = std::array<Entry, kLeads * kTrails>;
 
 // Every pair decoded in one call, each after a line feed, which no pair contains, so an
@@ -26,8 +33,8 @@ Table makeTable()
 {
     std::string pairs;
     pairs.reserve(std::size_t(kLeads * kTrails * 3));
-    for (int lead = 0x81; lead <= 0xFE; ++lead) {
-        for (int trail = 0x41; trail <= 0xFE; ++trail) {
+    for (int lead = kFirstLead; lead < kFirstLead + kLeads; ++lead) {
+        for (int trail = kFirstTrail; trail < kFirstTrail + kTrails; ++trail) {
             pairs += '\n';
             pairs += char(lead);
             pairs += char(trail);
@@ -72,8 +79,8 @@ void appendUtf8FromCp949(std::string& out, std::string_view text)
                 continue;
             }
             const std::uint8_t trail = from + 1 < end ? from[1] : 0;
-            if (lead >= 0x81 && lead <= 0xFE && trail >= 0x41 && trail <= 0xFE) {
-                const Entry& e = table[std::size_t((lead - 0x81) * kTrails + (trail - 0x41))];
+            if (quill::isCp949LeadByte(lead) && trail >= kFirstTrail && trail < kFirstTrail + kTrails) {
+                const Entry& e = table[std::size_t((lead - kFirstLead) * kTrails + (trail - kFirstTrail))];
                 if (e.length) {
                     to[0] = e.bytes[0];
                     to[1] = e.bytes[1];

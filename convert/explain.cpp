@@ -26,6 +26,55 @@ std::string_view kindName(const WrapStyle& s)
     return s.cutKeepsBlanks ? "cut-keep" : "cut-drop";
 }
 
+std::string_view guessName(WrapGuess g)
+{
+    switch (g) {
+    case WrapGuess::Wrapped:
+        return "wrapped";
+    case WrapGuess::Words:
+        return "words";
+    case WrapGuess::CutKeep:
+        return "cut-keep";
+    case WrapGuess::CutDrop:
+        return "cut-drop";
+    case WrapGuess::ByHand:
+        return "by-hand";
+    case WrapGuess::None:
+        break;
+    }
+    return "none";
+}
+
+std::string number(double v, int decimals);
+
+// The figures a hypothesis was weighed on, as key=value pairs.
+std::string figuresOf(const WrapHypothesis& h)
+{
+    const auto n = [](std::size_t v) { return std::to_string(v); };
+    switch (h.guess) {
+    case WrapGuess::Wrapped:
+        if (h.reason == WrapReason::TooFewLines)
+            return "";
+        return "at-width=" + n(h.atWidth) + " near=" + n(h.near) + " over=" + n(h.over) + " at-cut-edge="
+               + number(h.cutShare, 2) + (h.sharpEdge ? " sharp-edge" : "");
+    case WrapGuess::Words:
+    case WrapGuess::CutKeep:
+    case WrapGuess::CutDrop:
+        if (h.reason == WrapReason::TooFewLines || h.reason == WrapReason::NotWrapped)
+            return "";
+        return "in-band=" + n(h.inBand) + " band-trailing=" + n(h.bandTrailing) + " band-word-ends="
+               + n(h.bandWordEnds) + " full=" + n(h.fullLines) + " blanks-at-cuts=" + n(h.blanksAtCuts);
+    case WrapGuess::ByHand:
+        if (h.linesInParagraphs == 0)
+            return "";
+        return "in-paragraphs=" + n(h.linesInParagraphs) + " in-sentence=" + n(h.brokenInSentence)
+               + " cut-signs=" + n(h.cutSigns);
+    case WrapGuess::None:
+        break;
+    }
+    return "";
+}
+
 std::string_view joinName(Join j)
 {
     return j == Join::Paragraph ? "paragraph" : j == Join::Space ? "space" : "glue";
@@ -87,13 +136,16 @@ std::string wordsAsked(const WordRecord& w, const std::function<std::string(std:
 class Writer {
 public:
     Writer(ExplainFormat format, Encoding encoding, const std::function<std::string(std::string_view)>& toUtf8,
-           const std::function<void(std::string_view)>& write)
-        : format_(format), encoding_(encoding), toUtf8_(toUtf8), write_(write)
+           const std::function<void(std::string_view)>& write, const Tuning& tuning)
+        : format_(format), encoding_(encoding), toUtf8_(toUtf8), write_(write), tuning_(tuning)
     {
     }
 
     void style(const WrapStyle& s, const WrapFigures& f)
     {
+        const WrapHypothesis* handRow = f.row(WrapGuess::ByHand);
+        const WrapHypothesis hand = handRow ? *handRow : WrapHypothesis{};
+        const WrapRuleInfo& rule = wrapRule(f.rule);
         if (format_ == ExplainFormat::Tsv) {
             write_("#record\tline\tdecision\trule\tconfidence\treview\tbefore\tafter\twords\n");
             row("kind", kindName(s));
@@ -107,28 +159,36 @@ public:
             row("double-spaced", s.doubleSpaced ? "1" : "0");
             row("blank-line-paragraphs", s.blankLineParagraphs ? "1" : "0");
             row("text-lines", std::to_string(f.textLines));
-            for (const WrapFigures::Unit& u : f.units)
-                row("unit-tried", std::string(unitName(u.unit)) + "\t" + std::to_string(u.width) + "\t"
-                                      + std::to_string(u.atWidth) + "\t" + std::to_string(u.near) + "\t"
-                                      + std::to_string(u.over) + "\t" + number(u.cutShare, 2) + "\t"
-                                      + (u.sharpEdge ? "sharp-edge\t" : "") + (u.taken ? "taken" : "passed"));
+            // guess, unit, width, band, verdict, reason, figures, and "winner" on the one that won
+            // (on a unit's row: the unit taken).
+            for (const WrapHypothesis& h : f.hypotheses)
+                row("hypothesis", std::string(guessName(h.guess)) + "\t" + std::string(h.unit ? unitName(*h.unit) : "-") + "\t"
+                                      + std::to_string(h.width) + "\t" + std::to_string(h.band) + "\t"
+                                      + (h.fits ? "fits" : "rejected") + "\t"
+                                      + std::string(wrapReason(h.reason).name) + "\t" + figuresOf(h)
+                                      + (h.winner ? "\twinner" : ""));
+            row("chosen-by", std::string(rule.name) + "\t" + std::string(rule.why));
+            if (f.unitRule)
+                row("unit-chosen-by", std::string(wrapRule(*f.unitRule).name) + "\t" + std::string(wrapRule(*f.unitRule).why));
             row("paragraph-starts", std::to_string(f.paragraphStarts) + "\t" + std::to_string(f.indentedStarts));
-            row("blanks-at-cuts", std::to_string(f.blanksAtCuts) + "\t" + std::to_string(f.fullLines));
+            if (const WrapHypothesis* w = f.winner(); w && w->guess != WrapGuess::ByHand && w->guess != WrapGuess::None)
+                row("blanks-at-cuts", std::to_string(w->blanksAtCuts) + "\t" + std::to_string(w->fullLines));
             row("single-gaps", std::to_string(f.singleGaps));
-            row("broken-in-sentence", std::to_string(f.brokenInSentence) + "\t" + std::to_string(f.linesInParagraphs)
-                                          + "\t" + std::to_string(f.cutSigns));
+            row("broken-in-sentence", std::to_string(hand.brokenInSentence) + "\t" + std::to_string(hand.linesInParagraphs)
+                                          + "\t" + std::to_string(hand.cutSigns));
             row("double-gaps", std::to_string(f.doubleGaps));
-            if (!f.whyRules.empty())
-                row("rules-kept", f.whyRules);
+            if (s.kind == WrapKind::None)
+                row("rules-kept", rule.why);
             return;
         }
         std::string t = "Wrap: ";
         if (s.kind == WrapKind::None) {
-            t += "none found, so the window's rules decide every break (" + std::string(f.whyRules) + ").\n";
+            t += "none found, so the window's rules decide every break (" + std::string(rule.name) + ": "
+                 + std::string(rule.why) + ")\n";
         } else if (s.byHand) {
-            t += "no width, lines broken by hand: " + std::to_string(f.brokenInSentence) + " of the "
-                 + std::to_string(f.linesInParagraphs)
-                 + " lines followed by a text line end no sentence and " + std::to_string(f.cutSigns)
+            t += "no width, lines broken by hand: " + std::to_string(hand.brokenInSentence) + " of the "
+                 + std::to_string(hand.linesInParagraphs)
+                 + " lines followed by a text line end no sentence and " + std::to_string(hand.cutSigns)
                  + " lines after them start with a blank or a word's end, so only blank lines, headings and list "
                    "items end paragraphs.\n";
         } else {
@@ -138,25 +198,22 @@ public:
                  + std::string(unitName(s.unit)) + (s.band ? ", every line in that band full" : "") + ".\n";
         }
         t += "  " + std::to_string(f.textLines) + " text lines read.\n";
-        if (s.kind == WrapKind::None && f.linesInParagraphs > 0)
-            t += "  Blank lines part the paragraphs; " + std::to_string(f.brokenInSentence) + " of the "
-                 + std::to_string(f.linesInParagraphs) + " lines followed by a text line end no sentence and "
-                 + std::to_string(f.cutSigns)
-                 + " lines after them start with a blank or a word's end: not broken by hand.\n";
-        for (const WrapFigures::Unit& u : f.units) {
-            t += "  In " + std::string(unitName(u.unit)) + ": ";
-            if (u.width == 0) {
-                t += "no length that enough lines reach.\n";
-                continue;
-            }
-            t += std::to_string(u.atWidth) + " lines end at " + std::to_string(u.width) + ", " + std::to_string(u.near)
-                 + " near it, " + std::to_string(u.over) + " past it; " + number(u.cutShare * 100, 0)
-                 + "% of the near ones end at it or up to " + (u.unit == WidthUnit::Chars ? "one" : "two")
-                 + " short"
-                 + (u.sharpEdge ? ", counting only what stands out above the lines spread evenly below: few lines are "
-                                  "near it, but far more end at its edge than at any other length"
-                                : "")
-                 + (u.taken ? " (taken).\n" : " (not taken).\n");
+        t += "  Chosen by " + std::string(rule.name) + ": " + std::string(rule.why) + "\n";
+        if (f.unitRule)
+            t += "  Its unit by " + std::string(wrapRule(*f.unitRule).name) + ": " + std::string(wrapRule(*f.unitRule).why)
+                 + "\n";
+        t += "  Hypotheses:\n";
+        for (const WrapHypothesis& h : f.hypotheses) {
+            std::string name = "    " + std::string(guessName(h.guess));
+            if (h.unit && h.width)
+                name += " at " + std::to_string(h.width) + (h.band ? " to " + std::to_string(h.width + h.band) : "");
+            name += h.unit ? " " + std::string(unitName(*h.unit)) : "";
+            name.resize(std::max<std::size_t>(name.size() + 1, 34), ' ');
+            t += name + (h.winner ? (h.guess == WrapGuess::Wrapped ? "taken" : "WINNER") : h.fits ? "fits" : "rejected");
+            if (h.reason != WrapReason::Fits)
+                t += ", " + std::string(wrapReason(h.reason).name) + ": " + std::string(wrapReason(h.reason).why);
+            const std::string figures = figuresOf(h);
+            t += (figures.empty() ? "" : "\n      " + figures) + "\n";
         }
         if (s.kind != WrapKind::None) {
             t += "  Paragraph starts (lines after a clearly short one): " + std::to_string(f.paragraphStarts) + ", "
@@ -164,8 +221,7 @@ public:
             if (s.indents)
                 t += std::string(": paragraphs start indented by ") + (s.wideIndents ? "full-width blanks" : "blanks")
                      + ", mostly " + std::to_string(s.indentWidth) + (s.mixedIndents ? ", more than one width" : "");
-            t += ".\n  Full lines: " + std::to_string(f.fullLines) + ", " + std::to_string(f.blanksAtCuts)
-                 + " with a blank kept at the cut.\n";
+            t += ".\n";
             t += "  Spacing: "
                  + std::string(s.doubleSpaced              ? "double, two blank lines between paragraphs"
                                : s.blankLineParagraphs ? "blank lines part the paragraphs"
@@ -234,7 +290,7 @@ private:
     Encoding encoding_;
     const std::function<std::string(std::string_view)>& toUtf8_;
     const std::function<void(std::string_view)>& write_;
-    Tuning tuning_;
+    const Tuning& tuning_;
     std::size_t breaks_ = 0;
     std::size_t reviews_ = 0;
     std::array<std::size_t, std::size_t(RuleId::Count)> byRule_{};
@@ -246,7 +302,7 @@ void explainReading(const Reading& reading, ExplainFormat format,
                     const std::function<std::string(std::string_view)>& toUtf8,
                     const std::function<void(std::string_view)>& write)
 {
-    Writer writer(format, reading.encoding(), toUtf8, write);
+    Writer writer(format, reading.encoding(), toUtf8, write, reading.text().tuning);
     writer.style(reading.style(), reading.figures());
     for (const BreakRecord& b : reading.breaks())
         writer.breakRow(reading, b);

@@ -1,6 +1,7 @@
 #include "convert/reading.h"
 
 #include "smart/smart.h"
+#include "text/charclass.h"
 
 #include <algorithm>
 #include <bit>
@@ -49,7 +50,7 @@ std::vector<ResultPlace> locateInResult(std::string_view body, std::string_view 
     if (offsets.empty())
         return found;
     // The full-width blank, which an indent may drop, in the encoding the middle dot tells.
-    const std::string_view wide = middleDot == kUtf8MiddleDot ? std::string_view("\xE3\x80\x80") : "\xA1\xA1";
+    const std::string_view wide = fullWidthBlank(middleDot == kUtf8MiddleDot ? Encoding::Utf8 : Encoding::Cp949);
     const auto at = [](std::string_view s, std::size_t i, std::string_view piece) {
         return !piece.empty() && s.size() - i >= piece.size() && std::memcmp(s.data() + i, piece.data(), piece.size()) == 0;
     };
@@ -160,7 +161,7 @@ Conversion Reading::run(const ProgressFn& progress)
 {
     if (encoding_ == Encoding::Cp949 && !text_.smart)
         return quill::convert(body_, options_, progress);
-    Conversion c = text_.smart ? convertSmart(body_, options_, encoding_, text_.dictionary, progress, &explanation_)
+    Conversion c = text_.smart ? convertSmart(body_, options_, encoding_, text_.dictionary, text_.tuning, progress, &explanation_)
                                : quill::convert(body_, options_, progress);
     if (c.ok() && bom_)
         c.result.insert(0, kUtf8Bom);
@@ -193,7 +194,7 @@ Written Reading::convertInto(char* out, const ProgressFn& progress)
     if (encoding_ == Encoding::Cp949 && !text_.smart)
         return quill::convertInto(body_, options_, out, progress);
     const std::size_t bom = bom_ ? kUtf8Bom.size() : 0;
-    Written w = text_.smart ? convertSmartInto(body_, options_, encoding_, text_.dictionary, out + bom, progress,
+    Written w = text_.smart ? convertSmartInto(body_, options_, encoding_, text_.dictionary, text_.tuning, out + bom, progress,
                                                &explanation_)
                             : quill::convertInto(body_, options_, out + bom, progress);
     if (w.ok() && bom > 0) {

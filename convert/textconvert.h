@@ -14,6 +14,8 @@ struct TextOptions {
     // Word knowledge for cuts that dropped their blank; without it only the file's own
     // words and the particles decide.
     const Dictionary* dictionary = nullptr;
+    // The cut-aware mode's thresholds: made here, and every part of the mode is handed them.
+    Tuning tuning{};
     // The character sets used for a UTF-8 text (Options holds the code page 949 ones).
     CharSet lineEndUtf8 = defaultLineEndUtf8();
     CharSet lineStartUtf8 = defaultLineStartUtf8();

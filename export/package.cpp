@@ -71,7 +71,8 @@ std::size_t blankBefore(std::string_view s)
         return 0;
     if (blankAt(s, s.size() - 1) == 1)
         return 1;
-    return s.size() >= 3 && blankAt(s, s.size() - 3) == 3 ? 3 : 0;
+    const std::size_t wide = quill::fullWidthBlank(quill::Encoding::Utf8).size();
+    return s.size() >= wide && blankAt(s, s.size() - wide) == wide ? wide : 0;
 }
 
 char hexDigit(unsigned v)

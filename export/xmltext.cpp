@@ -1,5 +1,7 @@
 #include "export/xmltext.h"
 
+#include "text/charclass.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -47,26 +49,14 @@ void appendXmlText(std::string& out, std::string_view s)
             run = ++i;
             continue;
         }
-        // A well-formed UTF-8 sequence (no overlong forms, no surrogates, nothing past U+10FFFF).
-        std::size_t length = 0;
-        const auto cont = [&](std::size_t k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
-        if (c >= 0xC2 && c <= 0xDF && cont(1)) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
-            const unsigned char c1 = p[i + 1];
-            if ((c != 0xE0 || c1 >= 0xA0) && (c != 0xED || c1 < 0xA0))
-                length = 3;
-            // U+FFFE and U+FFFF are no characters in XML: one replacement for the three bytes.
-            if (length && c == 0xEF && c1 == 0xBF && p[i + 2] >= 0xBE) {
-                flush(i);
-                out += kReplacement;
-                run = i += 3;
-                continue;
-            }
-        } else if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-            const unsigned char c1 = p[i + 1];
-            if ((c != 0xF0 || c1 >= 0x90) && (c != 0xF4 || c1 < 0x90))
-                length = 4;
+        // A well-formed UTF-8 sequence. U+FFFE and U+FFFF are no characters in XML: one
+        // replacement for the three bytes.
+        const std::size_t length = quill::utf8SequenceLength(p + i, n - i);
+        if (length == 3 && c == 0xEF && p[i + 1] == 0xBF && p[i + 2] >= 0xBE) {
+            flush(i);
+            out += kReplacement;
+            run = i += 3;
+            continue;
         }
         if (length) {
             i += length;

@@ -1,7 +1,7 @@
 #include "pane/metrics.h"
 
 #include "platform/codepage.h"
-#include "text/leadbyte.h"
+#include "text/charclass.h"
 
 #include <QByteArray>
 #include <QFontMetricsF>
@@ -18,7 +18,7 @@ CharMetrics::CharMetrics(const QFont& font, quill::Encoding encoding)
     // A byte that leads no pair is one character whatever follows it: its entries are all
     // filled now; the pairs of lead bytes are measured on first use.
     for (int b = 0; b < 0x100; ++b) {
-        if (text::isLeadByte(std::uint8_t(b))) {
+        if (quill::isCp949LeadByte(std::uint8_t(b))) {
             steps_[std::size_t(b) << 8] = resolve(std::uint8_t(b), 0);
             continue;
         }

@@ -1,6 +1,6 @@
 #include "platform/codepage.h"
 
-#include "text/leadbyte.h"
+#include "text/charclass.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -11,32 +11,14 @@ namespace {
 // "CP949" in ICU is IBM's table; Windows' own is "windows-949".
 constexpr const char* kCodec = "windows-949";
 
-// True when the text ends inside a two-byte character: the decoder would keep that lead
-// byte as pending state and show nothing for it.
-bool endsInsideCharacter(const QByteArray& bytes)
-{
-    qsizetype i = 0;
-    const qsizetype n = bytes.size();
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (text::isLeadByte(b)) {
-            if (i + 1 == n)
-                return true;
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 QString fromCodePage(const QByteArray& bytes)
 {
     QStringDecoder decoder(kCodec);
     QString text = decoder.decode(bytes);
-    if (endsInsideCharacter(bytes))
+    // A lead byte at the end would stay pending in the decoder and show nothing.
+    if (quill::cp949SplitsPair(std::string_view(bytes.constData(), std::size_t(bytes.size())), std::size_t(bytes.size())))
         text += QChar::ReplacementCharacter;
     return text;
 }

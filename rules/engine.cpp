@@ -249,40 +249,39 @@ public:
 private:
     enum class Indent { Keep, Pairs, AfterDot };
 
-    // CR LF to LF.
-    void pass1(unsigned char b)
+    // One `dropped` byte right before a line feed goes: it is held until the next byte shows.
+    template <void (Chain::*Next)(unsigned char)>
+    void dropBeforeLf(bool& held, unsigned char dropped, unsigned char b)
     {
-        if (heldCr_) {
-            heldCr_ = false;
+        if (held) {
+            held = false;
             if (b == kLf) {
-                pass2(kLf);
+                (this->*Next)(kLf);
                 return;
             }
-            pass2(kCr);
+            (this->*Next)(dropped);
         }
-        if (b == kCr)
-            heldCr_ = true;
+        if (b == dropped)
+            held = true;
         else
-            pass2(b);
+            (this->*Next)(b);
     }
+
+    // Whether a byte is kept where every odd one of a run is: `odd` follows the run.
+    static bool keepsOdd(bool& odd, bool inRun)
+    {
+        odd = inRun && !odd;
+        return odd || !inRun;
+    }
+
+    // CR LF to LF.
+    void pass1(unsigned char b) { dropBeforeLf<&Chain::pass2>(heldCr_, kCr, b); }
 
     // One space before a line break goes.
     void pass2(unsigned char b)
     {
-        if (!trailing_) {
-            pass3(b);
-            return;
-        }
-        if (heldSp_) {
-            heldSp_ = false;
-            if (b == kLf) {
-                pass3(kLf);
-                return;
-            }
-            pass3(kSp);
-        }
-        if (b == kSp)
-            heldSp_ = true;
+        if (trailing_)
+            dropBeforeLf<&Chain::pass3>(heldSp_, kSp, b);
         else
             pass3(b);
     }
@@ -290,14 +289,8 @@ private:
     // Two spaces to one: every odd space of a run is kept.
     void pass3(unsigned char b)
     {
-        if (mergeBlanks_ && b == kSp) {
-            odd3_ = !odd3_;
-            if (odd3_)
-                pass45(kSp);
-            return;
-        }
-        odd3_ = false;
-        pass45(b);
+        if (keepsOdd(odd3_, mergeBlanks_ && b == kSp))
+            pass45(b);
     }
 
     // A line break after a line-end character or before a line-start character becomes the
@@ -394,36 +387,17 @@ private:
     // Two line breaks to one, then two marks to one: every odd one of a run is kept.
     void pass7(Sym b)
     {
-        if (mergeDouble_) {
-            if (b == kLf) {
-                odd7Lf_ = !odd7Lf_;
-                if (!odd7Lf_)
-                    return;
-            } else {
-                odd7Lf_ = false;
-            }
-            if (b == kMarkSym) {
-                odd7Mark_ = !odd7Mark_;
-                if (!odd7Mark_)
-                    return;
-            } else {
-                odd7Mark_ = false;
-            }
-        }
+        // A dropped line break leaves the run of marks as it was.
+        if (mergeDouble_ && (!keepsOdd(odd7Lf_, b == kLf) || !keepsOdd(odd7Mark_, b == kMarkSym)))
+            return;
         pass8(b);
     }
 
     // Two spaces to one, again.
     void pass8(Sym b)
     {
-        if (b == kSp) {
-            odd8_ = !odd8_;
-            if (odd8_)
-                pass9(kSp);
-            return;
-        }
-        odd8_ = false;
-        pass9(b);
+        if (keepsOdd(odd8_, b == kSp))
+            pass9(b);
     }
 
     // The remaining line breaks join lines.
@@ -632,31 +606,48 @@ Conversion referenceKeepingVt(std::string_view source, const Options& options, c
     return c;
 }
 
-Conversion convertWith(std::string_view source, const Options& options, const ProgressFn& progress, bool keepVt)
-{
-    Conversion out;
-    out.refusal = check(source);
-    if (!out.ok())
-        return out;
-
+// How a conversion goes: refused, by the reference for options the chain cannot take, or by
+// the chain with the tests built for it.
+struct Route {
+    Refusal refusal = Refusal::None;
+    bool byReference = false;
     CharTest ends;
     CharTest starts;
-    if (!buildTests(options, ends, starts))
-        return keepVt ? referenceKeepingVt(source, options, progress) : reference::convert(source, options, progress);
+};
+
+Route route(std::string_view source, const Options& options)
+{
+    Route r;
+    r.refusal = check(source);
+    r.byReference = r.refusal == Refusal::None && !buildTests(options, r.ends, r.starts);
+    return r;
+}
+
+Conversion byReference(std::string_view source, const Options& options, const ProgressFn& progress, bool keepVt)
+{
+    return keepVt ? referenceKeepingVt(source, options, progress) : reference::convert(source, options, progress);
+}
+
+Conversion convertWith(std::string_view source, const Options& options, const ProgressFn& progress, bool keepVt)
+{
+    const Route r = route(source, options);
+    if (r.refusal != Refusal::None)
+        return {r.refusal, {}};
+    if (r.byReference)
+        return byReference(source, options, progress, keepVt);
 
     // Address space for the whole result, but pages are touched only block by block, just
     // before they are written: a result far smaller than its bound costs no more memory.
     const std::vector<std::size_t> bounds = blockBounds(source, options);
     std::string result;
     result.reserve(capacity(bounds));
-    const std::size_t size = run(source, options, ends, starts, keepVt, progress,
+    const std::size_t size = run(source, options, r.ends, r.starts, keepVt, progress,
                                  [&](std::size_t written, std::size_t block) {
                                      result.resize(written + bounds[block] + kHeldBack);
                                      return result.data();
                                  });
     result.resize(size);
-    out.result = std::move(result);
-    return out;
+    return {Refusal::None, std::move(result)};
 }
 
 }  // namespace
@@ -676,22 +667,19 @@ namespace {
 Written convertIntoWith(std::string_view source, const Options& options, char* out,
                         const ProgressFn& progress, bool keepVt)
 {
+    const Route r = route(source, options);
     Written w;
-    w.refusal = check(source);
-    if (!w.ok())
+    w.refusal = r.refusal;
+    if (r.refusal != Refusal::None)
         return w;
-
-    CharTest ends;
-    CharTest starts;
-    if (!buildTests(options, ends, starts)) {
+    if (r.byReference) {
         // resultCapacity's bound comes from the passes themselves, so this result fits it too.
-        const Conversion c = keepVt ? referenceKeepingVt(source, options, progress)
-                                    : reference::convert(source, options, progress);
+        const Conversion c = byReference(source, options, progress, keepVt);
         std::memcpy(out, c.result.data(), c.result.size());
         w.size = c.result.size();
         return w;
     }
-    w.size = run(source, options, ends, starts, keepVt, progress, [out](std::size_t, std::size_t) { return out; });
+    w.size = run(source, options, r.ends, r.starts, keepVt, progress, [out](std::size_t, std::size_t) { return out; });
     return w;
 }
 

@@ -4,28 +4,56 @@
 
 namespace quill {
 
+namespace {
+
+// Each default character in both encodings, in the order the sets test them.
+struct Both {
+    std::string_view cp949;
+    std::string_view utf8;
+};
+
+constexpr Both kLineEnd[] = {
+    {".", "."}, {"*", "*"}, {"~", "~"}, {"!", "!"}, {")", ")"}, {"-", "-"}, {"_", "_"},
+    {"=", "="}, {"]", "]"}, {"}", "}"}, {"\"", "\""}, {"\xA1\xB1", "\u201D"}, {"'", "'"},
+    {"'", "'"}, {"\xA1\xAF", "\u2019"}, {";", ";"}, {">", ">"}, {"?", "?"}, {"/", "/"},
+    {"\xA1\xB9", "\u300D"}, {"\xA1\xBB", "\u300F"},
+};
+
+constexpr Both kLineStart[] = {
+    {"*", "*"}, {"(", "("}, {"-", "-"}, {"_", "_"}, {"+", "+"}, {"=", "="}, {"[", "["},
+    {"{", "{"}, {"'", "'"}, {"'", "'"}, {"\xA1\xAE", "\u2018"}, {"\"", "\""},
+    {"\xA1\xB0", "\u201C"}, {"<", "<"}, {"\xA1\xB8", "\u300C"}, {"\xA1\xBA", "\u300E"},
+};
+
+template <std::size_t N>
+CharSet setOf(const Both (&chars)[N], std::string_view Both::*encoding)
+{
+    CharSet set;
+    for (const Both& c : chars)
+        set.emplace_back(c.*encoding);
+    return set;
+}
+
+}  // namespace
+
 CharSet defaultLineEnd()
 {
-    return {".", "*", "~", "!", ")", "-", "_", "=", "]", "}", "\"", "\xA1\xB1",
-            "'", "'", "\xA1\xAF", ";", ">", "?", "/", "\xA1\xB9", "\xA1\xBB"};
+    return setOf(kLineEnd, &Both::cp949);
 }
 
 CharSet defaultLineStart()
 {
-    return {"*", "(", "-", "_", "+", "=", "[", "{", "'", "'", "\xA1\xAE", "\"",
-            "\xA1\xB0", "<", "\xA1\xB8", "\xA1\xBA"};
+    return setOf(kLineStart, &Both::cp949);
 }
 
 CharSet defaultLineEndUtf8()
 {
-    return {".", "*", "~", "!", ")", "-", "_", "=", "]", "}", "\"", "\u201D",
-            "'", "'", "\u2019", ";", ">", "?", "/", "\u300D", "\u300F"};
+    return setOf(kLineEnd, &Both::utf8);
 }
 
 CharSet defaultLineStartUtf8()
 {
-    return {"*", "(", "-", "_", "+", "=", "[", "{", "'", "'", "\u2018", "\"",
-            "\u201C", "<", "\u300C", "\u300E"};
+    return setOf(kLineStart, &Both::utf8);
 }
 
 std::size_t sourceLineCount(std::string_view text)

@@ -54,10 +54,13 @@ bool flushWords(const WrapStyle& s)
 }
 
 // In order; the first that holds decides. A confidence is the share of right decisions
-// where the rule decided, as quillmend-rulebench counts them on the sample story at every
-// width from 56 to 90 in both encodings; for the rules the story never reaches
-// (blank-line, over-width, structure, no-blank-line, closing-after-short-line,
-// blank-at-cut-edge, quote-then-flush, opening-before, slash-joins) a cautious guess.
+// where the rule decided, measured on the development half of the joining corpus, every
+// text wrapped every standard way in both encodings (quillmend-rulebench --corpus prints it,
+// and smart_confidence_tests fails when one stands more than five points off it), and never
+// above 0.99; for the rules that decide fewer than 40 breaks there (over-width,
+// quote-then-flush, sentence-then-opening, comma-then-opening, char-fits,
+// sentence-without-blank, closing-after-short-line, blank-at-cut-edge, dialogue-ends) a
+// cautious guess.
 constexpr LineRule kLineRules[] = {
     {{R::BlankLine, "blank-line", "A blank line (two in a double-spaced file) separates paragraphs.", 0.99f},
      On::All, Join::Paragraph,
@@ -71,7 +74,7 @@ constexpr LineRule kLineRules[] = {
                 || (e.lengthAfter > s.width + s.band && !(words && e.oneWordAfter));
      }},
     {{R::Structure, "structure",
-      "A heading (\"제3장\", \"12화\", a bare number), a scene break, an underline or a list item stands alone.", 0.9f},
+      "A heading (\"제3장\", \"12화\", a bare number), a scene break, an underline or a list item stands alone.", 0.99f},
      On::All, Join::Paragraph,
      [](const BreakEvidence& e, const WrapStyle&) { return e.structureBefore || e.structureAfter; }},
     {{R::KeptBlankAtCut, "kept-blank-at-cut",
@@ -92,7 +95,7 @@ constexpr LineRule kLineRules[] = {
      },
      [](const WrapStyle& s) { return s.indents && s.mixedIndents; }},
     {{R::NoBlankLine, "no-blank-line",
-      "Where blank lines part the paragraphs, a line break without one is inside a paragraph, however short the line.", 0.9f},
+      "Where blank lines part the paragraphs, a line break without one is inside a paragraph, however short the line.", 0.99f},
      On::Words, Join::Space, [](const BreakEvidence& e, const WrapStyle&) { return e.blankLines == 0; },
      [](const WrapStyle& s) { return s.blankLineParagraphs; }},
     {{R::WordFits, "word-fits", "The next line's first word would have fitted on this line: the writer ended it here.", 0.99f},
@@ -154,6 +157,8 @@ struct WordRule {
     bool (*holds)(WordEvidence&, const Tuning&);
 };
 
+// Confidences as the line rules'; a cautious guess for particle-after-closing and
+// slash-joins, which decide fewer than 40 breaks.
 constexpr WordRule kWordRules[] = {
     {{R::ClosingPunctuation, "closing-punctuation", "Punctuation that closes what stands before it never follows a blank.", 0.99f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightClosing; }},
@@ -163,15 +168,15 @@ constexpr WordRule kWordRules[] = {
      [](WordEvidence& e, const Tuning&) {
          return (e.rightToken.starts_with('"') && e.openStraightQuote) || (e.rightToken.starts_with('`') && e.openBackquote);
      }},
-    {{R::OpeningBefore, "opening-before", "No blank follows an opening bracket, quote or backquote.", 0.9f},
+    {{R::OpeningBefore, "opening-before", "No blank follows an opening bracket, quote or backquote.", 0.96f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.leftEndsOpening; }},
     {{R::SlashJoins, "slash-joins", "A slash joins what stands on either side of it: \"작성/컴파일\", \"/usr/local/bin\".", 0.9f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.rightToken.starts_with('/') || e.left.ends_with('/'); }},
-    {{R::NoWordAfter, "no-word-after", "Before an opening mark or a symbol the blank stays.", 0.35f},
+    {{R::NoWordAfter, "no-word-after", "Before an opening mark or a symbol the blank stays.", 0.61f},
      Join::Space, [](WordEvidence& e, const Tuning&) { return !e.rightIsWord; }},
     {{R::ParticleAfterClosing, "particle-after-closing", "A particle after a closing bracket or quote belongs to it: \"놈)이\".", 0.95f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return !e.leftEndsWord && e.leftEndsClosing && e.rightParticle(); }},
-    {{R::NoWordBefore, "no-word-before", "After punctuation a word starts anew.", 0.92f},
+    {{R::NoWordBefore, "no-word-before", "After punctuation a word starts anew.", 0.82f},
      Join::Space, [](WordEvidence& e, const Tuning&) { return !e.leftEndsWord; }},
     {{R::WholeInFile, "whole-in-file", "The file uses the two pieces together as one word elsewhere.", 0.99f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.joinedWhole(); }},
@@ -193,14 +198,14 @@ constexpr WordRule kWordRules[] = {
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.knowsJoined() && !e.twoWords(); }},
     {{R::TwoWords, "two-words", "Both sides are words and together they are none.", 0.96f},
      Join::Space, [](WordEvidence& e, const Tuning&) { return !e.knowsJoined() && e.twoWords(); }},
-    {{R::PairsInside, "pairs-inside", "The file writes the two characters at the cut together far more often than apart.", 0.89f},
+    {{R::PairsInside, "pairs-inside", "The file writes the two characters at the cut together far more often than apart.", 0.99f},
      Join::Glue, [](WordEvidence& e, const Tuning& t) { return e.pairsInside() > t.pairRatio * e.pairsAcross(); }},
     {{R::PairsAcross, "pairs-across", "The file writes the two characters at the cut apart far more often than together.", 0.89f},
      Join::Space, [](WordEvidence& e, const Tuning& t) { return e.pairsAcross() > t.pairRatio * e.pairsInside(); }},
     {{R::BothReadings, "both-readings",
-      "Both readings hold: a cut inside one word is the likelier, even where the file uses each side whole.", 0.8f},
+      "Both readings hold: a cut inside one word is the likelier, even where the file uses each side whole.", 0.95f},
      Join::Glue, [](WordEvidence& e, const Tuning&) { return e.twoWords(); }},
-    {{R::LongPair, "long-pair", "Neither reading holds: six characters or more are two words.", 0.85f},
+    {{R::LongPair, "long-pair", "Neither reading holds: six characters or more are two words.", 0.77f},
      Join::Space, [](WordEvidence& e, const Tuning& t) { return e.leftChars() + e.rightChars() >= t.longPairChars; }},
     {{R::ShortPair, "short-pair", "Neither reading holds: a short pair is one word cut.", 0.61f},
      Join::Glue, [](WordEvidence&, const Tuning&) { return true; }},
@@ -281,6 +286,8 @@ BreakDecision LineRules::decide(const BreakEvidence& e) const
 
 BreakDecision decideWords(WordEvidence& e, const Tuning& tuning)
 {
+    // Four bytes a character at most, and two characters past the longest length asked about.
+    e.countCharsTo = 4 * (tuning.longPairChars + 2);
     const std::size_t i = firstWordRule(e, tuning, std::make_index_sequence<std::size(kWordRules)>());
     if (i == std::size(kWordRules))
         return {Join::Glue, R::ShortPair, 0};
@@ -323,9 +330,7 @@ std::size_t WordEvidence::rightChars() { return once(rightChars_, [&] { return c
 
 std::size_t WordEvidence::charsOf(std::string_view piece) const
 {
-    static const Tuning kTuning;
-    return lines::length(piece.substr(0, std::min(piece.size(), 4 * (kTuning.longPairChars + 2))), WidthUnit::Chars,
-                         encoding);
+    return lines::length(piece.substr(0, std::min(piece.size(), countCharsTo)), WidthUnit::Chars, encoding);
 }
 
 void WordEvidence::askPairs()

@@ -91,7 +91,8 @@ public:
     bool rightParticle();  // the right piece is a particle or ending
     bool rightLieul();     // it starts with a syllable whose first sound is ㄹ
     // The pieces' lengths in characters, counted no further than a little past the longest
-    // length the rules ask about.
+    // length the rules ask about (decideWords sets it from its tuning; in full until then).
+    std::size_t countCharsTo = std::size_t(-1);
     std::size_t leftChars();
     std::size_t rightChars();
 

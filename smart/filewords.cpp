@@ -122,7 +122,7 @@ void FileWords::growPairs()
 // A token's word part, without the punctuation around it, and every stem of it.
 void FileWords::addWord(std::string_view token)
 {
-    std::size_t from = 0;
+    std::size_t from = wordStart(token, enc_);
     while (from < token.size() && !isWordChar(token.substr(from), enc_))
         from += charLength(token, from, enc_);
     std::size_t to = from;

@@ -22,8 +22,6 @@ namespace {
 
 using lines::Line;
 
-const Tuning kTuning;
-
 // Marks a line may end or start with, kept by their last and by their first byte: most lines
 // end (start) with a byte no mark ends (starts) with, which one bit tells, and the few marks
 // that do are compared byte by byte.
@@ -231,10 +229,10 @@ private:
 class Joiner {
 public:
     Joiner(std::string_view body, const Options& options, Encoding encoding, const WrapStyle& style,
-           const Dictionary* dictionary, const std::function<void(const ExplainedBreak&)>* explain)
-        : body_(body), o_(options), enc_(encoding), st_(style), dict_(dictionary), explain_(explain),
+           const Dictionary* dictionary, const std::function<void(const ExplainedBreak&)>* explain, const Tuning& tuning)
+        : body_(body), o_(options), enc_(encoding), st_(style), t_(tuning), dict_(dictionary), explain_(explain),
           marks_(punctuation(encoding)), ends_(effectiveLineEnd(options)), lineStart_(options.lineStart),
-          questionsLeft_(kTuning.dictionaryQuestions + body.size() / kTuning.bytesPerQuestion)
+          questionsLeft_(t_.dictionaryQuestions + body.size() / t_.bytesPerQuestion)
     {
     }
 
@@ -307,8 +305,8 @@ public:
     {
         // A dictionary that knows hardly any of the file's pieces is not asked, nor its
         // answers looked up.
-        const bool gaveUp = asked_ >= kTuning.trialQuestions && known_ * kTuning.trialKnownShare < asked_;
-        if (!dict_ || gaveUp || left.size() + right.size() == 0 || left.size() + right.size() > kTuning.longestWordBytes)
+        const bool gaveUp = asked_ >= t_.trialQuestions && known_ * t_.trialKnownShare < asked_;
+        if (!dict_ || gaveUp || left.size() + right.size() == 0 || left.size() + right.size() > t_.longestWordBytes)
             return false;
         const std::uint64_t k = key();
         if (const int kept = answers_.find(k); kept >= 0)
@@ -329,7 +327,7 @@ public:
     {
         if (!vocabularyBuilt_) {
             vocabularyBuilt_ = true;
-            fileWords_.build(body_, enc_, kTuning.vocabularyBytes, kTuning.pairBytes,
+            fileWords_.build(body_, enc_, t_.vocabularyBytes, t_.pairBytes,
                              [this](std::string_view line) { return isFullLine(len(line), st_.width); });
         }
         return fileWords_;
@@ -414,7 +412,7 @@ private:
         }
         CutWords w(*this);
         wordEvidence(a.text, b.text, w);
-        d = decideWords(w, kTuning);
+        d = decideWords(w, t_);
         if (explain_)
             (*explain_)({number, a.text, b.text, e, d, &w});
         return d.join;
@@ -423,8 +421,12 @@ private:
     // The pieces on either side of a cut that dropped the blank it fell on.
     void wordEvidence(std::string_view a, std::string_view b, WordEvidence& w) const
     {
+        // The left piece starts where the file's words do, past the quotes that open dialogue;
+        // a token of quotes alone stays whole.
         const std::size_t blank = a.rfind(' ');
-        w.left = a.substr(blank == std::string_view::npos ? 0 : blank + 1);
+        const std::string_view leftToken = a.substr(blank == std::string_view::npos ? 0 : blank + 1);
+        const std::size_t wordFrom = wordStart(leftToken, enc_);
+        w.left = wordFrom < leftToken.size() ? leftToken.substr(wordFrom) : leftToken;
         w.rightToken = b.substr(0, std::min(b.find(' '), b.size()));
         w.right = leadingWord(w.rightToken, enc_);
         // Quotes are counted only where one stands at the cut: no rule asks otherwise.
@@ -588,6 +590,7 @@ private:
     const Options& o_;
     Encoding enc_;
     WrapStyle st_;
+    const Tuning& t_;
     const Dictionary* dict_;
     const std::function<void(const ExplainedBreak&)>* explain_;
     LineRules lineRules_{st_};
@@ -598,7 +601,7 @@ private:
     std::size_t questionsLeft_;
     std::size_t asked_ = 0;
     std::size_t known_ = 0;
-    Answers answers_{kTuning.cacheEntries};
+    Answers answers_{t_.cacheEntries};
     bool dialogue_ = false;  // the paragraph being joined opened with a quote
     bool doubledBlanks_ = false;  // its lines may have left two blanks in a row
     struct Quotes {
@@ -658,14 +661,15 @@ std::size_t joinedCapacity(std::string_view body, const Options& options)
 }
 
 // The wrap style, told to `explain` too.
-WrapStyle styleOf(std::string_view body, Encoding encoding, Explanation* explain)
+WrapStyle styleOf(std::string_view body, Encoding encoding, const Tuning& tuning, Explanation* explain)
 {
-    const WrapStyle style = estimateWrapStyle(body, encoding, explain ? &explain->figures : nullptr);
+    WrapEstimate estimate = estimateWrapStyle(body, encoding, tuning);
     if (explain) {
         explain->encoding = encoding;
-        explain->style = style;
+        explain->style = estimate.style;
+        explain->figures = std::move(estimate.figures);
     }
-    return style;
+    return estimate.style;
 }
 
 const std::function<void(const ExplainedBreak&)>* onBreak(Explanation* explain)
@@ -676,9 +680,10 @@ const std::function<void(const ExplainedBreak&)>* onBreak(Explanation* explain)
 }  // namespace
 
 Conversion convertSmart(std::string_view body, const Options& options, Encoding encoding,
-                        const Dictionary* dictionary, const ProgressFn& progress, Explanation* explain)
+                        const Dictionary* dictionary, const Tuning& tuning, const ProgressFn& progress,
+                        Explanation* explain)
 {
-    const WrapStyle style = styleOf(body, encoding, explain);
+    const WrapStyle style = styleOf(body, encoding, tuning, explain);
     if (style.kind == WrapKind::None)
         return convertKeepingVt(body, options, progress);
     Conversion c;
@@ -686,7 +691,7 @@ Conversion convertSmart(std::string_view body, const Options& options, Encoding 
     if (c.ok()) {
         // Room for the longest result up front: only the pages written are touched.
         c.result.reserve(joinedCapacity(body, options));
-        Joiner(body, options, encoding, style, dictionary, onBreak(explain)).run(c.result, progress);
+        Joiner(body, options, encoding, style, dictionary, onBreak(explain), tuning).run(c.result, progress);
     }
     return c;
 }
@@ -697,17 +702,17 @@ std::size_t smartResultCapacity(std::string_view body, const Options& options)
 }
 
 Written convertSmartInto(std::string_view body, const Options& options, Encoding encoding,
-                         const Dictionary* dictionary, char* out, const ProgressFn& progress,
+                         const Dictionary* dictionary, const Tuning& tuning, char* out, const ProgressFn& progress,
                          Explanation* explain)
 {
-    const WrapStyle style = styleOf(body, encoding, explain);
+    const WrapStyle style = styleOf(body, encoding, tuning, explain);
     if (style.kind == WrapKind::None)
         return convertKeepingVtInto(body, options, out, progress);
     Written w;
     w.refusal = check(body);
     if (w.ok()) {
         BufferOut buffer(out);
-        Joiner(body, options, encoding, style, dictionary, onBreak(explain)).run(buffer, progress);
+        Joiner(body, options, encoding, style, dictionary, onBreak(explain), tuning).run(buffer, progress);
         w.size = buffer.size();
     }
     return w;

@@ -32,9 +32,10 @@ struct Explanation {
 };
 
 // The mode on a text without its byte-order mark, `options` already those of its encoding:
-// the rules' result, a VT kept as it is, where the file shows no clear wrap. convertText calls it.
+// the rules' result, a VT kept as it is, where the file shows no clear wrap. convertText calls it
+// with the tuning of its TextOptions.
 Conversion convertSmart(std::string_view body, const Options& options, Encoding encoding,
-                        const Dictionary* dictionary, const ProgressFn& progress = {},
+                        const Dictionary* dictionary, const Tuning& tuning, const ProgressFn& progress = {},
                         Explanation* explain = nullptr);
 
 // The most bytes convertSmartInto can write for `body`.
@@ -43,7 +44,7 @@ std::size_t smartResultCapacity(std::string_view body, const Options& options);
 // As convertSmart, into `out`, which has room for smartResultCapacity() bytes: untouched memory
 // past what is written stays so.
 Written convertSmartInto(std::string_view body, const Options& options, Encoding encoding,
-                         const Dictionary* dictionary, char* out, const ProgressFn& progress = {},
-                         Explanation* explain = nullptr);
+                         const Dictionary* dictionary, const Tuning& tuning, char* out,
+                         const ProgressFn& progress = {}, Explanation* explain = nullptr);
 
 }  // namespace quill

@@ -1,5 +1,6 @@
 // Every threshold of the cut-aware mode, in one place, each with the reason for its value.
-// Plain C++.
+// TextOptions holds the one a conversion uses and hands it down; nothing reads a copy of its
+// own. Plain C++.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,10 @@ struct Tuning {
     // --- The wrap estimate -------------------------------------------------------------
     // Lines read for the estimate: a novel's start shows its wrap.
     std::size_t sampleLines = 40000;
+    // Bytes read for them: lines this long on the average, more than any novel's.
+    std::size_t sampleBytesPerLine = 80;
+    // Fewer text lines show no wrap.
+    std::size_t minTextLines = 6;
     // Widths looked for, in the unit.
     std::size_t minWidth = 8;
     std::size_t maxWidth = 400;
@@ -33,6 +38,10 @@ struct Tuning {
     std::size_t sharpEdgeMinLines = 8;
     double sharpEdgeRatio = 5;
     std::size_t spreadFromPercent = 60;
+    // A cut's edge: lines that end this many units short of the width or fewer, a two-unit
+    // character that did not fit and a dropped blank; in characters only the blank.
+    std::size_t cutEdgeUnits = 2;
+    std::size_t cutEdgeChars = 1;
     // A unit is a hypothesis only when even fewer lines pass its width; a later one (bytes,
     // then characters) wins over columns when it is sharper by this much: as a cut, this
     // much more of its near lines end at the width or up to two short (one in characters); as
@@ -58,6 +67,9 @@ struct Tuning {
     // start with the end of a word: 20 to 32 in a hundred for such cuts of the texts tuned on,
     // at most 5 for their word wraps.
     std::size_t bandWordEndPercent = 10;
+    // The band reaches down as far as lines end at each length in it at least a this-many-th
+    // as often as at the width: about as often, the tool's counting off by a character or two.
+    std::size_t bandReachRatio = 2;
     // Double spacing: this share of text lines followed by one or two blank lines.
     std::size_t doubleSpacedPercent = 80;
     // Paragraphs parted by blank lines alone: this share of text lines followed by one (a
@@ -66,9 +78,10 @@ struct Tuning {
     // A line shorter than this share of the width ends a paragraph: the line after it shows
     // how paragraphs start.
     std::size_t shortLinePercent = 80;
-    // Indents: at least this many paragraph starts, half of them indented. An indent width
+    // Indents: at least this many paragraph starts, this share of them (half) indented. An indent width
     // (or ASCII blanks against full-width ones) counts when it has this share of them.
     std::size_t indentMinStarts = 3;
+    std::size_t indentedStartsPercent = 50;
     std::size_t indentWidthPercent = 10;
     // A cut keeps its blanks when one full line in `keptBlankOneIn` shows one at the cut, or
     // at least `keptBlankMinCuts` do.

@@ -1,6 +1,7 @@
 #include "structure/chapters.h"
 
 #include "text/charclass.h"
+#include "text/lines.h"
 
 #include <algorithm>
 #include <array>
@@ -12,51 +13,21 @@
 namespace quill {
 namespace {
 
-struct Span {
-    std::size_t begin = 0;
-    std::size_t end = 0;   // before the CR LF
-    std::size_t next = 0;  // where the next line begins
-};
+// Heading-like lines in a row that make a list rather than headings: a definition, not tuning
+// (structure/ reads no Tuning).
+constexpr std::size_t kListMinLines = 3;
+
+using Span = lines::LineSpan;
 
 // The line that starts at `begin`.
 Span spanAt(std::string_view text, std::size_t begin)
 {
-    const std::size_t lf = text.find('\n', begin);
-    Span s;
-    s.begin = begin;
-    s.next = lf == std::string_view::npos ? text.size() : lf + 1;
-    s.end = lf == std::string_view::npos ? text.size() : lf;
-    if (s.end > s.begin && text[s.end - 1] == '\r')
-        --s.end;
-    return s;
-}
-
-struct Mark {
-    std::string_view utf8;
-    std::string_view cp949;
-};
-
-// Quotes and brackets a line of dialogue opens with.
-constexpr std::array<Mark, 6> kOpeners = {{
-    {"\"", "\""}, {"'", "'"}, {"\xE2\x80\x9C", "\xA1\xB0"}, {"\xE2\x80\x98", "\xA1\xAE"},
-    {"\xE3\x80\x8C", "\xA1\xB8"}, {"\xE3\x80\x8E", "\xA1\xBA"},
-}};
-// What a sentence ends with: . ! ? ~ ) " ' … ” ’ 」 』
-constexpr std::array<Mark, 12> kSentenceEnds = {{
-    {".", "."}, {"!", "!"}, {"?", "?"}, {"~", "~"}, {")", ")"}, {"\"", "\""}, {"'", "'"},
-    {"\xE2\x80\xA6", "\xA1\xA6"}, {"\xE2\x80\x9D", "\xA1\xB1"}, {"\xE2\x80\x99", "\xA1\xAF"},
-    {"\xE3\x80\x8D", "\xA1\xB9"}, {"\xE3\x80\x8F", "\xA1\xBB"},
-}};
-constexpr Mark kFullWidthBlank{"\xE3\x80\x80", "\xA1\xA1"};
-
-std::string_view in(const Mark& mark, Encoding encoding)
-{
-    return encoding == Encoding::Utf8 ? mark.utf8 : mark.cp949;
+    return lines::lineAt(text, begin, lines::LineEnd::Lf);
 }
 
 std::string_view trimmed(std::string_view s, Encoding encoding)
 {
-    const std::string_view wide = in(kFullWidthBlank, encoding);
+    const std::string_view wide = fullWidthBlank(encoding);
     bool changed = true;
     while (changed && !s.empty()) {
         changed = false;
@@ -83,17 +54,17 @@ bool startsParagraph(std::string_view line, Encoding encoding)
 {
     if (line.empty())
         return false;
-    if (line[0] == ' ' || line[0] == '\t' || line.starts_with(in(kFullWidthBlank, encoding)))
+    if (blankAt(line, 0, encoding) > 0)
         return true;
-    return std::any_of(kOpeners.begin(), kOpeners.end(),
-                       [&](const Mark& m) { return line.starts_with(in(m, encoding)); });
+    const std::span<const std::string_view> opening = punctuation(encoding).openingQuote;
+    return std::any_of(opening.begin(), opening.end(), [&](std::string_view q) { return line.starts_with(q); });
 }
 
 bool endsSentence(std::string_view line, Encoding encoding)
 {
     const std::string_view s = trimmed(line, encoding);
-    return std::any_of(kSentenceEnds.begin(), kSentenceEnds.end(),
-                       [&](const Mark& m) { return s.ends_with(in(m, encoding)); });
+    const std::span<const std::string_view> ends = punctuation(encoding).sentenceEnd;
+    return std::any_of(ends.begin(), ends.end(), [&](std::string_view end) { return s.ends_with(end); });
 }
 
 bool isShort(std::string_view s, Encoding encoding)
@@ -139,9 +110,9 @@ Piece lookAt(std::string_view text, std::size_t from, std::size_t to, Encoding e
 {
     Piece piece;
     // Counted first: growing by doubling would touch twice the memory on a file of short lines.
-    const std::size_t lines = std::size_t(std::count(text.begin() + from, text.begin() + to, '\n')) + 1;
-    piece.begins.reserve(lines);
-    piece.shapes.reserve(lines);
+    const std::size_t count = std::size_t(std::count(text.begin() + from, text.begin() + to, '\n')) + 1;
+    piece.begins.reserve(count);
+    piece.shapes.reserve(count);
     for (std::size_t at = from; at < to;) {
         const Span span = spanAt(text, at);
         const std::size_t i = piece.begins.size();
@@ -338,7 +309,7 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
                 runEnd = c + 1;
                 while (runEnd < candidates.size() && candidates[runEnd].line == candidates[runEnd - 1].line + 1)
                     ++runEnd;
-                inList = runEnd - c >= 3;
+                inList = runEnd - c >= kListMinLines;
             }
             if (verdict.rule == HeadingRule::Underlined)
                 continue;

@@ -9,6 +9,13 @@
 namespace quill {
 namespace {
 
+// What a heading and a rule line are, by definition rather than by tuning: no file's figures
+// move them, so they stay here as names (structure/ reads no Tuning).
+// A chapter's number has at most this many digits.
+constexpr std::size_t kMaxDigits = 6;
+// A rule line, an underline or a separator, is at least this many = or -, as in Markdown.
+constexpr std::size_t kRuleMinChars = 3;
+
 // A character or word in both encodings, so a code page 949 line is read without decoding.
 struct Word {
     std::string_view utf8;
@@ -16,7 +23,6 @@ struct Word {
     std::string_view in(Encoding encoding) const { return encoding == Encoding::Utf8 ? utf8 : cp949; }
 };
 
-constexpr Word kFullWidthBlank{"\xE3\x80\x80", "\xA1\xA1"};
 constexpr Word kJe{"제", "\xC1\xA6"};
 constexpr Word kHwa{"화", "\xC8\xAD"};
 constexpr Word kJang{"장", "\xC0\xE5"};
@@ -83,17 +89,6 @@ std::size_t skipBlanks(std::string_view s, std::size_t at, Encoding encoding)
     return at;
 }
 
-std::uint32_t utf8CodePoint(std::string_view s, std::size_t at, std::size_t length)
-{
-    const auto byte = [&](std::size_t i) { return std::uint32_t(std::uint8_t(s[at + i])); };
-    switch (length) {
-    case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    case 4: return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
-    default: return byte(0);
-    }
-}
-
 enum class Letter { None, Hangul, Other };
 
 // Whether the character at `at` belongs to a word: a Hangul syllable or letter, a Hanja, an
@@ -107,16 +102,12 @@ Letter letterAt(std::string_view s, std::size_t at, Encoding encoding)
                            || (lead >= 'A' && lead <= 'Z');
         return alnum ? Letter::Other : Letter::None;
     }
+    if (isHangulAt(s, at, encoding))
+        return Letter::Hangul;
     if (encoding == Encoding::Utf8) {
-        const std::uint32_t c = utf8CodePoint(s, at, n);
-        if ((c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3131 && c <= 0x318E))
-            return Letter::Hangul;
+        const std::uint32_t c = charCode(s, at, encoding);
         return c >= 0x4E00 && c <= 0x9FFF ? Letter::Other : Letter::None;
     }
-    const auto trail = std::uint8_t(s[at + 1]);
-    if ((lead >= 0x81 && lead <= 0xA0) || (lead >= 0xA1 && lead <= 0xC6 && trail < 0xA1) || lead == 0xA4
-        || (lead >= 0xB0 && lead <= 0xC8))
-        return Letter::Hangul;
     return lead >= 0xCA && lead <= 0xFD ? Letter::Other : Letter::None;
 }
 
@@ -129,7 +120,6 @@ bool boundaryAt(std::string_view s, std::size_t at, Encoding encoding)
 // only that far: a run of digits may be as long as the line.
 std::size_t digitsAt(std::string_view s, std::size_t at, long* value)
 {
-    constexpr std::size_t kMaxDigits = 6;
     std::size_t end = at;
     long v = 0;
     while (end < s.size() && s[end] >= '0' && s[end] <= '9') {
@@ -223,9 +213,9 @@ LineShape separatorShape(std::string_view s, Encoding encoding)
         onlyDashes = onlyDashes && s[at] == '-';
         at += n;
     }
-    if ((onlyEquals || onlyDashes) && rules >= 3)
+    if ((onlyEquals || onlyDashes) && rules >= kRuleMinChars)
         return LineShape::Rule;
-    if (ornaments >= 1 || rules >= 3)
+    if (ornaments >= 1 || rules >= kRuleMinChars)
         return LineShape::SceneBreak;
     return LineShape::Prose;
 }
@@ -310,7 +300,7 @@ LineLook lookOfLine(std::string_view line, Encoding encoding)
     std::size_t end = line.size();
     while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r'))
         --end;
-    const std::string_view fullWidth = kFullWidthBlank.in(encoding);
+    const std::string_view fullWidth = fullWidthBlank(encoding);
     while (end - begin >= fullWidth.size() && line.substr(end - fullWidth.size(), fullWidth.size()) == fullWidth)
         end -= fullWidth.size();
     const std::string_view s = line.substr(begin, end - begin);

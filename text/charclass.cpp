@@ -33,6 +33,8 @@ constexpr Particle kParticles[] = {
     {"서야", "\xBC\xAD\xBE\xDF"},
 };
 
+constexpr std::string_view kOpeningQuoteUtf8[] = {"\"", "'", "\u201C", "\u2018", "\u300C", "\u300E"};
+constexpr std::string_view kOpeningQuoteCp949[] = {"\"", "'", "\xA1\xB0", "\xA1\xAE", "\xA1\xB8", "\xA1\xBA"};
 constexpr std::string_view kClosingQuoteUtf8[] = {"\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
 constexpr std::string_view kClosingQuoteCp949[] = {"\"", "'", "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB"};
 constexpr std::string_view kClosingUtf8[] = {")", "]", "}", "\"", "'", "\u201D", "\u2019", "\u300D", "\u300F"};
@@ -41,6 +43,10 @@ constexpr std::string_view kStartsClosingUtf8[] = {".", ",", "?", "!", ")", "]",
                                                    "\u201D", "\u2019", "\u300D", "\u300F", "\u2026"};
 constexpr std::string_view kStartsClosingCp949[] = {".", ",", "?", "!", ")", "]", "}", "~", ":", ";",
                                                     "\xA1\xB1", "\xA1\xAF", "\xA1\xB9", "\xA1\xBB", "\xA1\xA6"};
+// What a sentence ends with: its marks, and the quotes that close after them. Not "~", which
+// joins a range ("3~4") and draws a word out inside a sentence, nor ")", which closes an aside
+// inside a sentence as often as at its end: with them the cut-aware mode gave back fewer
+// paragraphs, and a heading needs prose that surely ended above it.
 constexpr std::string_view kSentenceEndUtf8[] = {".", "?", "!", "\"", "'", "\u201D", "\u2019",
                                                  "\u300D", "\u300F", "\u2026"};
 constexpr std::string_view kSentenceEndCp949[] = {".", "?", "!", "\"", "'", "\xA1\xB1", "\xA1\xAF",
@@ -109,25 +115,24 @@ std::size_t columnsAt(std::string_view s, std::size_t at, Encoding encoding)
 
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t left)
 {
-    const unsigned char b = p[0];
-    if (b < 0x80)
-        return 1;
-    auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-        return i < left && p[i] >= lo && p[i] <= hi;
-    };
-    if (b >= 0xC2 && b <= 0xDF)
-        return cont(1) ? 2 : 0;
-    if (b >= 0xE0 && b <= 0xEF) {
-        const unsigned char lo = b == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char hi = b == 0xED ? 0x9F : 0xBF;
-        return cont(1, lo, hi) && cont(2) ? 3 : 0;
-    }
-    if (b >= 0xF0 && b <= 0xF4) {
-        const unsigned char lo = b == 0xF0 ? 0x90 : 0x80;
-        const unsigned char hi = b == 0xF4 ? 0x8F : 0xBF;
-        return cont(1, lo, hi) && cont(2) && cont(3) ? 4 : 0;
-    }
-    return 0;
+    const Utf8Lead lead = utf8Lead(p[0]);
+    if (lead.length <= 1)
+        return lead.length;
+    if (left < lead.length || p[1] < lead.lo || p[1] > lead.hi)
+        return 0;
+    for (std::size_t i = 2; i < lead.length; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    return lead.length;
+}
+
+std::size_t utf8FaultLength(const unsigned char* p, std::size_t left)
+{
+    const Utf8Lead lead = utf8Lead(p[0]);
+    std::size_t i = 1;
+    while (i < lead.length && i < left && p[i] >= (i == 1 ? lead.lo : 0x80) && p[i] <= (i == 1 ? lead.hi : 0xBF))
+        ++i;
+    return i;
 }
 
 std::size_t lastCharStart(std::string_view s, Encoding encoding)
@@ -150,10 +155,7 @@ std::size_t lastCharStart(std::string_view s, Encoding encoding)
     }
     // Code page 949: a byte below 81 ends whatever character it belongs to, and from there
     // every byte of a run of 81 to FE leads a pair. Only that run before the last byte counts.
-    std::size_t run = end - 1;
-    while (run > 0 && isCp949LeadByte(p[run - 1]))
-        --run;
-    return (end - 1 - run) % 2 == 1 ? end - 2 : end - 1;
+    return cp949SplitsPair(s, end - 1) ? end - 2 : end - 1;
 }
 
 std::uint32_t charCode(std::string_view s, std::size_t at, Encoding encoding)
@@ -162,18 +164,9 @@ std::uint32_t charCode(std::string_view s, std::size_t at, Encoding encoding)
     const std::size_t n = charLength(s, at, encoding);
     if (encoding == Encoding::Cp949)
         return n == 2 ? (std::uint32_t(p[0]) << 8) | p[1] : (isCp949LeadByte(p[0]) ? kStrayByte | p[0] : p[0]);
-    switch (n == 1 ? utf8SequenceLength(p, 1) : n) {
-    case 0:
+    if (n == 1 && p[0] >= 0x80)
         return kStrayByte | p[0];
-    case 1:
-        return p[0];
-    case 2:
-        return ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-    case 3:
-        return ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-    default:
-        return ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-    }
+    return utf8CodePoint(p, n);
 }
 
 bool isWordCharByTables(std::string_view s, Encoding encoding)
@@ -188,7 +181,7 @@ bool isWordCharByTables(std::string_view s, Encoding encoding)
             return false;
         const std::uint32_t lead = c >> 8;
         const std::uint32_t trail = c & 0xFF;
-        if (inRange(lead, 0x81, 0xA0) || inRange(lead, 0xB0, 0xC8) || (inRange(lead, 0xA1, 0xC6) && trail < 0xA1)
+        if (isCp949HangulSyllable(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))
             || inRange(lead, 0xCA, 0xFD))
             return true;  // Hangul syllables and Hanja
         for (const Run& r : kCp949Letters)
@@ -198,9 +191,20 @@ bool isWordCharByTables(std::string_view s, Encoding encoding)
     }
     return (inRange(c, 0xC0, 0x24F) && c != 0xD7 && c != 0xF7)  // Latin letters
            || inRange(c, 0x386, 0x3CE) || inRange(c, 0x400, 0x4FF)  // Greek, Cyrillic
-           || inRange(c, 0xAC00, 0xD7A3) || inRange(c, 0x3131, 0x318E)  // Hangul, compatibility jamo
+           || isHangulSyllable(c) || inRange(c, 0x3131, 0x318E)  // Hangul, compatibility jamo
            || inRange(c, 0x3400, 0x4DBF) || inRange(c, 0x4E00, 0x9FFF) || inRange(c, 0xF900, 0xFAFF)
            || inRange(c, 0x20000, 0x3134F);  // Hanja, the rarer ones four bytes each
+}
+
+bool isHangulAt(std::string_view s, std::size_t at, Encoding encoding)
+{
+    const std::uint32_t c = charCode(s, at, encoding);
+    if (encoding == Encoding::Utf8)  // syllables, jamo, compatibility jamo
+        return isHangulSyllable(c) || inRange(c, 0x1100, 0x11FF) || inRange(c, 0x3131, 0x318E);
+    if (c < 0x8000 || c > 0xFFFF)
+        return false;
+    const auto lead = static_cast<unsigned char>(c >> 8);
+    return isCp949HangulSyllable(lead, static_cast<unsigned char>(c)) || lead == 0xA4;  // A4A1 on: compatibility jamo
 }
 
 std::string_view leadingWord(std::string_view s, Encoding encoding)
@@ -209,6 +213,22 @@ std::string_view leadingWord(std::string_view s, Encoding encoding)
     while (end < s.size() && isWordChar(s.substr(end), encoding))
         end += charLength(s, end, encoding);
     return s.substr(0, end);
+}
+
+std::size_t wordStart(std::string_view token, Encoding encoding)
+{
+    const Punctuation marks = punctuation(encoding);
+    std::size_t from = 0;
+    for (bool quote = true; quote;) {
+        quote = false;
+        for (std::string_view q : marks.openingQuote)
+            if (token.substr(from).starts_with(q)) {
+                from += q.size();
+                quote = true;
+                break;
+            }
+    }
+    return from;
 }
 
 bool startsWithLieul(std::string_view s, Encoding encoding)
@@ -281,8 +301,8 @@ bool isParticle(std::string_view piece, Encoding encoding)
 Punctuation punctuation(Encoding encoding)
 {
     if (encoding == Encoding::Utf8)
-        return {kClosingQuoteUtf8, kClosingUtf8, kStartsClosingUtf8, kSentenceEndUtf8};
-    return {kClosingQuoteCp949, kClosingCp949, kStartsClosingCp949, kSentenceEndCp949};
+        return {kOpeningQuoteUtf8, kClosingQuoteUtf8, kClosingUtf8, kStartsClosingUtf8, kSentenceEndUtf8};
+    return {kOpeningQuoteCp949, kClosingQuoteCp949, kClosingCp949, kStartsClosingCp949, kSentenceEndCp949};
 }
 
 }  // namespace quill

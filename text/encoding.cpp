@@ -10,34 +10,6 @@
 namespace quill {
 namespace {
 
-// How many bytes from p a faulty sequence takes: its lead and the trail bytes that fit it,
-// so a character cut short is one fault, as a decoder replaces it once.
-std::size_t faultLength(const unsigned char* p, std::size_t left)
-{
-    const unsigned char b = p[0];
-    std::size_t len = 0;
-    unsigned char lo = 0x80;
-    unsigned char hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        lo = b == 0xE0 ? 0xA0 : 0x80;
-        hi = b == 0xED ? 0x9F : 0xBF;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        lo = b == 0xF0 ? 0x90 : 0x80;
-        hi = b == 0xF4 ? 0x8F : 0xBF;
-    }
-    std::size_t i = 1;
-    while (i < len && i < left && p[i] >= lo && p[i] <= hi) {
-        lo = 0x80;
-        hi = 0xBF;
-        ++i;
-    }
-    return i;
-}
-
 // The scans' fast path: text is mostly blanks, punctuation and line breaks between words.
 bool eightAscii(const unsigned char* p)
 {
@@ -81,7 +53,7 @@ Utf8Scan scanUtf8(std::string_view bytes, Stop stop, std::size_t cp949Invalid = 
             i += len;
             continue;
         }
-        const std::size_t bad = faultLength(p + i, n - i);
+        const std::size_t bad = utf8FaultLength(p + i, n - i);
         if (scan.invalid.count == 0)
             scan.invalid.first = i;
         scan.invalid.count += bad;
@@ -97,12 +69,12 @@ Utf8Scan scanUtf8(std::string_view bytes, Stop stop, std::size_t cp949Invalid = 
     return scan;
 }
 
-// Bit 1: a lead byte (81-FE); bit 2: a trail byte (41-5A, 61-7A, 81-FE). One look-up each.
+// Bit 1: a lead byte; bit 2: a trail byte. One look-up each.
 constexpr std::array<unsigned char, 256> kCp949Bytes = [] {
     std::array<unsigned char, 256> table{};
     for (int b = 0; b < 256; ++b)
         table[std::size_t(b)] = (isCp949LeadByte(static_cast<unsigned char>(b)) ? 1 : 0)
-                                | ((b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE) ? 2 : 0);
+                                | (isCp949TrailByte(static_cast<unsigned char>(b)) ? 2 : 0);
     return table;
 }();
 
@@ -150,8 +122,8 @@ struct Cp949Cursor {
     }
 };
 
-// Every byte below 81 ends the character it belongs to, alone or as a trail, so a character
-// starts after it: the text splits there into parts that are read side by side, and the
+// Every byte that leads nothing ends the character it belongs to, alone or as a trail, so a
+// character starts after it: the text splits there into parts that are read side by side, and the
 // processor works on eight characters at once instead of waiting for each one's length.
 InvalidBytes invalidCp949(std::string_view bytes)
 {
@@ -164,7 +136,7 @@ InvalidBytes invalidCp949(std::string_view bytes)
         std::size_t to = n;
         if (k + 1 < kParts && n >= (std::size_t(1) << 16)) {
             to = std::max(from, n / kParts * (k + 1));
-            while (to < n && p[to - 1] >= 0x81)
+            while (to < n && isCp949LeadByte(p[to - 1]))
                 ++to;
         }
         parts[k] = {from, to, {}};

@@ -22,17 +22,27 @@ bool isBlankAt(std::string_view s, std::size_t at, Encoding encoding, std::size_
     return *bytes > 0;
 }
 
+LineSpan lineAt(std::string_view text, std::size_t at, LineEnd rule)
+{
+    if (rule == LineEnd::Lf) {
+        const std::size_t lf = std::min(text.find('\n', at), text.size());
+        const std::size_t end = lf > at && text[lf - 1] == '\r' ? lf - 1 : lf;
+        return {at, end, lf < text.size() ? lf + 1 : text.size()};
+    }
+    std::size_t end = scan::findLineBreak(text, at);
+    while (end < text.size() && !(text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n'))
+        end = scan::findLineBreak(text, end + 1);
+    return {at, end, end < text.size() ? end + 2 : text.size()};
+}
+
 bool Reader::next(Line& line)
 {
     if (pos_ >= text_.size())
         return false;
-    // A line ends at CR LF; a CR or LF alone stays inside it.
-    std::size_t end = scan::findLineBreak(text_, pos_);
-    while (end < text_.size() && !(text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n'))
-        end = scan::findLineBreak(text_, end + 1);
-    const std::size_t next = end < text_.size() ? end + 2 : text_.size();
+    const LineSpan span = lineAt(text_, pos_, LineEnd::CrLf);
+    const std::size_t next = span.next;
     line = Line{};
-    line.text = text_.substr(pos_, end - pos_);
+    line.text = text_.substr(pos_, span.end - pos_);
     std::size_t at = 0;
     std::size_t n;
     while (at < line.text.size() && isBlankAt(line.text, at, enc_, &n)) {

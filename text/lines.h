@@ -33,6 +33,20 @@ struct Line {
     }
 };
 
+// Where a line ends. CrLf: at CR LF only, a CR or LF alone stays inside the line (the pane-form
+// text the joining reads). Lf: at LF, with a CR before it or at the text's end dropped (a file
+// as it comes, from any system).
+enum class LineEnd { CrLf, Lf };
+
+struct LineSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;   // before the line's break
+    std::size_t next = 0;  // where the next line begins, the text's size after the last
+};
+
+// The line that starts at `at`; a last piece without a break is a line too.
+LineSpan lineAt(std::string_view text, std::size_t at, LineEnd rule);
+
 // The lines of a text one at a time, cut at CR LF; a last piece without one is a line too.
 // Nothing is kept, so a pass over a large text costs no memory.
 class Reader {

@@ -1,7 +1,7 @@
 #include "text/loadrules.h"
 
 #include "text/scan.h"
-#include "text/leadbyte.h"
+#include "text/charclass.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +11,7 @@ namespace {
 
 // A lead byte takes the next byte along, whatever it is, so a line break right after one is
 // no line break. Between breaks the bytes go over as they are: the text is copied a stretch at
-// a time, and only the lead bytes just before a break are looked at, back to the start of
-// their run (a byte that leads nothing ends a character, so the run pairs up from its start).
+// a time, and only whether a break falls inside a pair is asked.
 template <bool kLeadBytes>
 std::size_t apply(std::string_view raw, char* out)
 {
@@ -26,10 +25,7 @@ std::size_t apply(std::string_view raw, char* out)
     while (i < n) {
         const std::size_t j = quill::scan::findLineBreak(raw, i);
         if (kLeadBytes) {
-            std::size_t run = j;
-            while (run > i && isLeadByte(in[run - 1]))
-                --run;
-            if ((j - run) % 2 == 1) {
+            if (quill::cp949SplitsPair(raw, j, i)) {
                 // The last lead byte takes the break along, or ends the text on its own.
                 const std::size_t end = std::min(j + 1, n);
                 std::memcpy(o, in + i, end - i);

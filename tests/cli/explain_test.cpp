@@ -12,6 +12,7 @@
 
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -68,12 +69,26 @@ TEST_F(Explain, RowsNameTheWrapAndDecideEveryBreakAsTheConversionDoes)
     EXPECT_FALSE(QFile::exists(dir.filePath("[S]cut.txt")));
 
     std::map<std::string, std::string> style;
-    int taken = 0;  // of the units tried, the one the wrap is read in
+    // Every hypothesis a row with its verdict; one unit taken, and one row of what the file
+    // is wins: the one the style names.
+    std::vector<std::string> taken;
+    std::vector<std::string> winners;
+    int hypotheses = 0;
     for (const auto& r : rows("style")) {
         style[r.at(1)] = r.at(2);
-        taken += r.at(1) == "unit-tried" && r.back() == "taken";
+        if (r.at(1) != "hypothesis")
+            continue;
+        ++hypotheses;
+        ASSERT_GE(r.size(), 9u) << out;
+        EXPECT_TRUE(r.at(6) == "fits" || r.at(6) == "rejected") << r.at(6);
+        if (r.back() == "winner")
+            (r.at(2) == "wrapped" ? taken : winners).push_back(r.at(2) + " " + r.at(3) + " " + r.at(4));
     }
-    EXPECT_EQ(taken, 1) << out;
+    EXPECT_EQ(hypotheses, 8) << out;  // three units, three kinds, by hand, none
+    EXPECT_EQ(taken, std::vector<std::string>{"wrapped columns 20"}) << out;
+    EXPECT_EQ(winners, std::vector<std::string>{"cut-drop columns 20"}) << out;
+    EXPECT_EQ(style["chosen-by"], "cut-at-edge");
+    EXPECT_EQ(style["unit-chosen-by"], "first-unit");
     EXPECT_EQ(style["kind"], "cut-drop");
     EXPECT_EQ(style["unit"], "columns");
     EXPECT_EQ(style["width"], "20");
@@ -128,6 +143,9 @@ TEST_F(Explain, TextSaysWhyForAPerson)
     writeBytes(dir.filePath("cut.txt"), QByteArray(testsupport::kCutDropped.data(), qsizetype(testsupport::kCutDropped.size())));
     ASSERT_EQ(run({"--explain", path("cut.txt")}), cli::kAllWritten) << err;
     EXPECT_NE(out.find("a cut that dropped the blank it fell on at 20 columns"), std::string::npos) << out;
+    EXPECT_NE(out.find("Chosen by cut-at-edge: "), std::string::npos) << out;
+    EXPECT_NE(out.find("cut-keep at 20 columns"), std::string::npos) << out;
+    EXPECT_NE(out.find("no-blanks-kept: "), std::string::npos) << out;
     EXPECT_NE(out.find("그는 한참 조용히 살 | 피는 척했다. 그날 밤"), std::string::npos) << out;
     EXPECT_NE(out.find("9 line breaks"), std::string::npos) << out;
 }
@@ -140,6 +158,7 @@ TEST_F(Explain, AFileWithoutAWrapSaysTheRulesDecide)
     for (const auto& r : rows("style"))
         style[r.at(1)] = r.at(2);
     EXPECT_EQ(style["kind"], "none");
+    EXPECT_EQ(style["chosen-by"], "too-few-lines");
     EXPECT_FALSE(style["rules-kept"].empty());
     EXPECT_TRUE(rows("break").empty());
 }

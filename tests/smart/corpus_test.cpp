@@ -202,7 +202,7 @@ TEST(JoiningCorpus, ShortParagraphsCutWide)
             w.kind = kind;
             w.width = width;
             const std::string file = wrapgen::wrapText(dialogue->truth, w);
-            EXPECT_EQ(quill::estimateWrapStyle(file, quill::Encoding::Utf8).kind, quill::WrapKind::Cut) << w.name();
+            EXPECT_EQ(quill::estimateWrapStyle(file, quill::Encoding::Utf8).style.kind, quill::WrapKind::Cut) << w.name();
             const corpus::Run r = corpus::measure(*dialogue, w, nullptr);
             EXPECT_GE(r.utf8.smart, r.paragraphs - 2) << w.name();
             EXPECT_GT(r.utf8.smart, r.utf8.rules) << w.name();

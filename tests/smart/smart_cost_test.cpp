@@ -107,7 +107,7 @@ TEST(SmartCost, TheDictionaryIsAskedBoundedTimes)
     const quill::Tuning tuning;
     for (bool shortLines : {true, false}) {
         const std::string text = shaped(shortLines, 2 << 20);
-        ASSERT_EQ(quill::estimateWrapStyle(text, Encoding::Cp949).kind, quill::WrapKind::Cut) << shortLines;
+        ASSERT_EQ(quill::estimateWrapStyle(text, Encoding::Cp949).style.kind, quill::WrapKind::Cut) << shortLines;
         // A dictionary that knows none of the file's pieces is given up after the trial.
         const CountingDictionary none(false);
         ASSERT_TRUE(smart(text, none).ok());

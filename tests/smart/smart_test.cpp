@@ -108,6 +108,23 @@ TEST(SmartJoining, TheFilesOwnWordsStandInForTheDictionary)
     EXPECT_NE(result.find("살피는"), std::string::npos) << result;
 }
 
+// A line of dialogue cut after its first word: the piece before the cut starts past the quote,
+// where the file's words start, so the word is found whole in the file as it stands elsewhere.
+TEST(SmartJoining, TheFirstWordOfDialogueIsFoundAmongTheFilesWords)
+{
+    std::string text(kDropped);
+    const std::string dialogue = "조용히, 주위를 놓을\r\n놈들이 아니었다. 우\r\n리 마을 아이는 다시\r\n떠났다.\r\n";
+    text.replace(text.find(dialogue), dialogue.size(), "조용히, 주위를 \"놓을\r\n놈이 아니었다.\"\r\n");
+    text += "그 놈이 웃었다.\r\n놓을 것이 없었다.\r\n";
+    for (Encoding e : {Encoding::Utf8, Encoding::Cp949}) {
+        const auto in = [e](const std::string& s) {
+            return e == Encoding::Utf8 ? s : joinbench::recode(s, "UTF-8", "CP949");
+        };
+        const std::string result = smart(in(text), nullptr, {}, e).result;
+        EXPECT_NE(result.find(in("\"놓을 놈이 아니었다.\"")), std::string::npos) << result;
+    }
+}
+
 TEST(SmartJoining, OptionsKeepTheirMeaning)
 {
     const testkit::WordList words{"조용히", "문을", "살피는", "놓을", "놈들이", "다시", "떠났다"};
@@ -126,7 +143,7 @@ TEST(SmartJoining, AFileWithoutAClearWidthKeepsTheRules)
     const std::string text = joinbench::recode(story(), "UTF-8", "CP949");
     quill::Options o;
     EXPECT_EQ(smart(text, nullptr, o, Encoding::Cp949).result, quill::convert(text, o).result);
-    EXPECT_EQ(quill::estimateWrapStyle(text, Encoding::Cp949).kind, quill::WrapKind::None);
+    EXPECT_EQ(quill::estimateWrapStyle(text, Encoding::Cp949).style.kind, quill::WrapKind::None);
 }
 
 // A VT is neither a blank nor a line break: the mode keeps it, where the file shows a width
@@ -190,13 +207,13 @@ TEST(SmartJoining, LinesBrokenByHand)
     for (const std::string& p : truth)
         cpTruth.push_back(joinbench::recode(p, "UTF-8", "CP949"));
     const std::string cpByHand = joinbench::recode(byHand, "UTF-8", "CP949");
-    EXPECT_TRUE(quill::estimateWrapStyle(byHand, Encoding::Utf8).byHand);
+    EXPECT_TRUE(quill::estimateWrapStyle(byHand, Encoding::Utf8).style.byHand);
     EXPECT_EQ(joinbench::exactParagraphs(truth, smart(byHand).result), 88);
     EXPECT_EQ(joinbench::exactParagraphs(cpTruth, smart(cpByHand, nullptr, {}, Encoding::Cp949).result), 88);
     EXPECT_LT(joinbench::exactParagraphs(truth, quill::convertText(byHand, {}, {.encoding = Encoding::Utf8}).result), 70);
 
     for (const std::string& text : {dialogue, spaced}) {
-        EXPECT_EQ(quill::estimateWrapStyle(text, Encoding::Utf8).kind, quill::WrapKind::None);
+        EXPECT_EQ(quill::estimateWrapStyle(text, Encoding::Utf8).style.kind, quill::WrapKind::None);
         EXPECT_EQ(smart(text).result, quill::convertText(text, {}, {.encoding = Encoding::Utf8}).result);
     }
     // Cut anywhere from 30 to 80 characters, a blank line between paragraphs: no width, but a
@@ -208,9 +225,12 @@ TEST(SmartJoining, LinesBrokenByHand)
     cut.jitter = 50;
     cut.spacing = wrapgen::Spacing::Blank;
     const std::string ragged = wrapgen::wrapText(truth, cut);
-    quill::WrapFigures figures;
-    EXPECT_FALSE(quill::estimateWrapStyle(ragged, Encoding::Utf8, &figures).byHand);
-    EXPECT_GT(figures.cutSigns * 100, figures.linesInParagraphs * 10);
+    const quill::WrapEstimate estimate = quill::estimateWrapStyle(ragged, Encoding::Utf8);
+    EXPECT_FALSE(estimate.style.byHand);
+    const quill::WrapHypothesis* hand = estimate.figures.row(quill::WrapGuess::ByHand);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->reason, quill::WrapReason::CutSigns);
+    EXPECT_GT(hand->cutSigns * 100, hand->linesInParagraphs * 10);
 }
 
 struct StyleCase {
@@ -247,7 +267,7 @@ TEST(SmartJoining, EachWrapStyleOfTheStory)
                     pane += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
                 file = pane;
             }
-            const quill::WrapStyle style = quill::estimateWrapStyle(file, Encoding::Cp949);
+            const quill::WrapStyle style = quill::estimateWrapStyle(file, Encoding::Cp949).style;
             EXPECT_EQ(style.kind, c.kind) << v.name();
             EXPECT_EQ(style.width, c.width) << v.name();
             EXPECT_EQ(style.indents, c.indented) << v.name();
@@ -279,7 +299,7 @@ TEST(SmartJoining, WidthsInCharactersAreFoundAndToldFromCuts)
                 const std::string utf8 = wrapgen::wrapText(truth, w);
                 for (const auto& [file, encoding] : {std::pair{utf8, Encoding::Utf8},
                                                      std::pair{wrapgen::toCp949(utf8), Encoding::Cp949}}) {
-                    const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding);
+                    const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding).style;
                     const std::string name = w.name() + (encoding == Encoding::Utf8 ? " UTF-8" : " cp949");
                     EXPECT_EQ(s.unit, quill::WidthUnit::Chars) << name;
                     EXPECT_EQ(s.width, width) << name;
@@ -318,7 +338,7 @@ TEST(SmartJoining, CurlyQuotesTellBytesFromColumnsAlikeInBothEncodings)
                 int exact[2] = {};
                 for (const auto& [file, encoding] :
                      {std::pair{utf8, Encoding::Utf8}, std::pair{wrapgen::toCp949(utf8), Encoding::Cp949}}) {
-                    const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding);
+                    const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding).style;
                     const std::string name = w.name() + (encoding == Encoding::Utf8 ? " UTF-8" : " cp949");
                     EXPECT_EQ(s.unit, unit == wrapgen::Unit::Bytes ? quill::WidthUnit::Bytes : quill::WidthUnit::Columns)
                         << name;
@@ -354,7 +374,7 @@ TEST(SmartJoining, ACutInABandOfWidths)
         w.indent = wrapgen::Indent::Two;
         const std::string utf8 = wrapgen::wrapText(truth, w);
         for (const auto& [file, encoding] : {std::pair{utf8, Encoding::Utf8}, std::pair{wrapgen::toCp949(utf8), Encoding::Cp949}}) {
-            const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding);
+            const quill::WrapStyle s = quill::estimateWrapStyle(file, encoding).style;
             EXPECT_EQ(s.kind, quill::WrapKind::Cut) << w.name();
             EXPECT_EQ(s.cutKeepsBlanks, c.kind == wrapgen::Kind::CutKeep) << w.name();
             EXPECT_LE(s.width, c.width - c.jitter) << w.name();  // one lower where a two-byte character did not fit
@@ -369,7 +389,7 @@ TEST(SmartJoining, ACutInABandOfWidths)
             wrapgen::Wrap w;
             w.kind = kind;
             w.width = width;
-            const quill::WrapStyle words = quill::estimateWrapStyle(wrapgen::wrapText(truth, w), Encoding::Utf8);
+            const quill::WrapStyle words = quill::estimateWrapStyle(wrapgen::wrapText(truth, w), Encoding::Utf8).style;
             EXPECT_EQ(words.kind, quill::WrapKind::Words) << w.name();
             EXPECT_EQ(words.band, 0u) << w.name();
         }
@@ -388,7 +408,7 @@ TEST(SmartJoining, OneBlankAndFullWidthIndentsAreNoBlanksAtCuts)
         for (I indent : {I::One, I::Wide, I::Mixed}) {
             for (joinbench::Style style : {joinbench::Style::CutKeep, joinbench::Style::CutDrop}) {
                 const joinbench::Variant v{style, width, indent, true};
-                const quill::WrapStyle s = quill::estimateWrapStyle(joinbench::wrap(cp949, v), Encoding::Cp949);
+                const quill::WrapStyle s = quill::estimateWrapStyle(joinbench::wrap(cp949, v), Encoding::Cp949).style;
                 EXPECT_EQ(s.kind, quill::WrapKind::Cut) << v.name();
                 EXPECT_EQ(s.width, width) << v.name();
                 EXPECT_TRUE(s.indents) << v.name();
@@ -425,7 +445,7 @@ TEST(SmartJoining, MixedIndentsAndTheLineAfterAQuotation)
     marked.push_back(quote);
     marked.push_back(said);
     const std::string file = joinbench::wrap(marked, v);
-    const quill::WrapStyle style = quill::estimateWrapStyle(file, Encoding::Cp949);
+    const quill::WrapStyle style = quill::estimateWrapStyle(file, Encoding::Cp949).style;
     EXPECT_TRUE(style.indents);
     EXPECT_TRUE(style.mixedIndents);
     std::vector<std::string> cp949;

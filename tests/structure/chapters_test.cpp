@@ -64,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, ChapterTest, testing::Values(
          "프롤로그\n\n  봄이 왔다.\n\n제1화\n\n  그는 떠났다.\n\n제2화 동백꽃\n\n  끝.\n", {0, 4, 8}},
     Case{"NoBlankLinesAfterASentence",
          "1화\n  그는 걸었다.\n하늘이 맑았다.\n2화. 귀환\n  다음 날이었다.\n\"왜?\"\n3화\n\"어디 가?\"\n", {0, 3, 6}},
+    // A line that ends in a range or a drawn-out word ends no sentence: the heading-like line
+    // after it runs on from it.
+    Case{"ARangeAboveEndsNoSentence",
+         "1화\n  그는 걸었다. 길은 3~\n2화 남짓이었다\n  다음 날이었다.\n", {0}},
     Case{"WrappedMentionIsProse",
          "1화\n\n그는 소설을 읽었다. 그리고\n3화 - 마지막이 좋았다고\n말했다.\n", {0}},
     Case{"ParticlesAndCounts",

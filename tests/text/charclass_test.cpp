@@ -3,6 +3,7 @@
 // syllable or a character of two bytes exactly when its UTF-8 form is; the particles and
 // punctuation lists are the same characters in both.
 #include "text/charclass.h"
+#include "text/encoding.h"
 #include "text/lines.h"
 #include "testkit/wrapgen.h"
 
@@ -10,8 +11,11 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +34,7 @@ TEST(CharClasses, EveryCodePage949CharacterIsClassedAsItsUtf8Form)
     int characters = 0;
     int words = 0;
     int narrow = 0;
+    int syllables = 0;
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
         for (int trail = 0x41; trail <= 0xFE; ++trail) {
             const char bytes[] = {char(lead), char(trail)};
@@ -46,9 +51,13 @@ TEST(CharClasses, EveryCodePage949CharacterIsClassedAsItsUtf8Form)
             EXPECT_EQ(quill::isWordChar(cp949, Encoding::Cp949), quill::isWordChar(utf8, Encoding::Utf8));
             EXPECT_EQ(quill::startsWithLieul(cp949, Encoding::Cp949), quill::startsWithLieul(utf8, Encoding::Utf8));
             EXPECT_EQ(quill::blankAt(cp949, 0, Encoding::Cp949) > 0, quill::blankAt(utf8, 0, Encoding::Utf8) > 0);
+            EXPECT_EQ(quill::isHangulAt(cp949, 0, Encoding::Cp949), quill::isHangulAt(utf8, 0, Encoding::Utf8));
             EXPECT_EQ(quill::columnsAt(cp949, 0, Encoding::Cp949), quill::columnsAt(utf8, 0, Encoding::Utf8));
             EXPECT_EQ(quill::columnsAt(utf8, 0, Encoding::Utf8), wrapgen::unitWidth(utf8, wrapgen::Unit::Columns));
             narrow += quill::columnsAt(cp949, 0, Encoding::Cp949) == 1;
+            syllables += quill::isHangulSyllable(quill::charCode(utf8, 0, Encoding::Utf8));
+            EXPECT_EQ(quill::isCp949HangulSyllable(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)),
+                      quill::isHangulSyllable(quill::charCode(utf8, 0, Encoding::Utf8)));
             words += quill::isWordChar(cp949, Encoding::Cp949);
         }
     }
@@ -56,6 +65,161 @@ TEST(CharClasses, EveryCodePage949CharacterIsClassedAsItsUtf8Form)
     EXPECT_GT(characters, 17000);
     EXPECT_GT(words, 11172 + 4888);
     EXPECT_GT(narrow, 400);  // symbols, Greek, Cyrillic, box drawing
+    EXPECT_EQ(syllables, 11172);
+}
+
+// A byte leads a pair exactly when the platform's converter reads some pair it leads as one
+// character, and trails one exactly when some lead byte takes it so.
+TEST(CharClasses, LeadAndTrailBytesAreThoseOfThePlatformsCodePage)
+{
+    std::array<bool, 256> leads{};
+    std::array<bool, 256> trails{};
+    for (int lead = 0; lead < 256; ++lead) {
+        for (int trail = 0; trail < 256; ++trail) {
+            // A line feed after the pair, so that the decoder holds back no byte it waits to pair.
+            const char bytes[] = {char(lead), char(trail), '\n'};
+            QStringDecoder decoder("windows-949");
+            const QString decoded = decoder.decode(QByteArrayView(bytes, 3));
+            if (lead >= 0x80 && !decoder.hasError() && decoded.size() == 2 && decoded[0] != QChar::ReplacementCharacter) {
+                leads[std::size_t(lead)] = true;
+                trails[std::size_t(trail)] = true;
+            }
+        }
+    }
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(quill::isCp949LeadByte(static_cast<unsigned char>(b)), leads[std::size_t(b)]) << std::hex << b;
+        EXPECT_EQ(quill::isCp949TrailByte(static_cast<unsigned char>(b)), trails[std::size_t(b)]) << std::hex << b;
+    }
+}
+
+// Where a character starts, told walking back over a run of lead bytes, is where reading the
+// text forwards from its start puts it: at every place of random bytes, the end included, and
+// from any character start on.
+TEST(CharClasses, CodePage949BoundariesWalkingBackMatchAForwardReading)
+{
+    std::mt19937 random(81);
+    const unsigned char pool[] = {0x81, 0xB0, 0xC8, 0xFE, 0xA1, 0x41, 0x5A, 0x61, 0x80, 0xFF, 0x0A, 0x0D, 0x20};
+    for (int round = 0; round < 3000; ++round) {
+        std::string s(random() % 70, '\0');
+        for (char& ch : s)
+            ch = char(random() % 5 == 0 ? random() % 256 : pool[random() % std::size(pool)]);
+        // Forward: every start, and whether each place falls inside a pair.
+        std::vector<std::size_t> starts;
+        std::vector<bool> inside(s.size() + 1, false);
+        for (std::size_t i = 0; i < s.size();) {
+            starts.push_back(i);
+            const bool lead = static_cast<unsigned char>(s[i]) >= 0x81 && static_cast<unsigned char>(s[i]) <= 0xFE;
+            if (lead)
+                inside[i + 1] = true;
+            i += lead ? 2 : 1;
+        }
+        for (std::size_t at = 0; at <= s.size(); ++at) {
+            ASSERT_EQ(quill::cp949SplitsPair(s, at), inside[at]) << round << " " << at;
+            const std::size_t from = starts.empty() ? 0 : starts[random() % starts.size()];
+            if (from <= at) {
+                ASSERT_EQ(quill::cp949SplitsPair(s, at, from), inside[at]) << round << " " << at << " " << from;
+            }
+        }
+        if (!starts.empty()) {
+            ASSERT_EQ(quill::lastCharStart(s, Encoding::Cp949), starts.back()) << round;
+        }
+    }
+}
+
+// UTF-8 decoded from its definition, by code point: the lead byte's high bits give the length,
+// the rest must be 10xxxxxx, and the value must need that length, be no surrogate and be at
+// most U+10FFFF. Nothing of the byte ranges the engine's rule is written in.
+struct NaiveUtf8 {
+    std::size_t length = 0;  // 0: no well-formed sequence
+    std::uint32_t code = 0;
+};
+
+NaiveUtf8 naiveDecode(const unsigned char* p, std::size_t left)
+{
+    const unsigned char b = p[0];
+    std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || n > left)
+        return {};
+    std::uint32_t c = n == 1 ? b : b & (0x7F >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return {};
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[n] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return {};
+    return {n, c};
+}
+
+// The longest start of the bytes at p that some well-formed sequence begins with, at least one
+// byte: what a decoder replaces at once.
+std::size_t naiveFaultLength(const unsigned char* p, std::size_t left)
+{
+    for (std::size_t k = std::min<std::size_t>(3, left); k > 1; --k) {
+        for (std::size_t n = k + 1; n <= 4; ++n) {
+            unsigned char seq[4] = {0x80, 0x80, 0x80, 0x80};
+            std::copy(p, p + k, seq);
+            if (naiveDecode(seq, n).length == n)
+                return k;
+        }
+    }
+    return 1;
+}
+
+TEST(CharClasses, Utf8RuleMatchesADecoderWrittenByCodePoint)
+{
+    std::mt19937 random(8008);
+    const unsigned char pool[] = {0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1,
+                                  0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 'a', ' '};
+    for (int round = 0; round < 20000; ++round) {
+        // Padded with ASCII on both sides, so the scans' eight bytes at a time meet the
+        // sequences at every offset.
+        std::string s(random() % 12, 'x');
+        const std::size_t body = 1 + random() % 8;
+        for (std::size_t i = 0; i < body; ++i)
+            s += char(random() % 4 == 0 ? random() % 256 : pool[random() % std::size(pool)]);
+        s += std::string(random() % 12, 'y');
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        std::size_t invalid = 0;
+        for (std::size_t at = 0; at < s.size();) {
+            const NaiveUtf8 naive = naiveDecode(p + at, s.size() - at);
+            ASSERT_EQ(quill::utf8SequenceLength(p + at, s.size() - at), naive.length) << round << " " << at;
+            ASSERT_EQ(quill::charLength(s, at, Encoding::Utf8), std::max<std::size_t>(naive.length, 1)) << round;
+            if (naive.length > 0) {
+                ASSERT_EQ(quill::charCode(s, at, Encoding::Utf8), naive.code) << round << " " << at;
+                at += naive.length;
+                continue;
+            }
+            const std::size_t fault = naiveFaultLength(p + at, s.size() - at);
+            ASSERT_EQ(quill::utf8FaultLength(p + at, s.size() - at), fault) << round << " " << at;
+            invalid += fault;
+            at += fault;
+        }
+        ASSERT_EQ(quill::invalidBytes(s, Encoding::Utf8).count, invalid) << round;
+        ASSERT_EQ(quill::isValidUtf8(s), invalid == 0) << round;
+    }
+}
+
+// Hangul in both encodings: syllables and letters, not the symbols and Hanja beside them.
+TEST(CharClasses, HangulIsSyllablesAndLetters)
+{
+    const struct {
+        std::string_view utf8;
+        bool hangul;
+    } cases[] = {
+        {"가", true}, {"힣", true}, {"ㄱ", true}, {"ㆎ", true}, {"\u1100", true}, {"\u11FF", true},
+        {"\uD7A4", false}, {"\uABFF", false}, {"漢", false}, {"㉠", false}, {"ａ", false}, {"a", false},
+        {"\u3000", false}, {"…", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(quill::isHangulAt(c.utf8, 0, Encoding::Utf8), c.hangul);
+        const std::string cp949 = toCp949(c.utf8);
+        if (cp949 != "?" && !cp949.empty()) {
+            EXPECT_EQ(quill::isHangulAt(cp949, 0, Encoding::Cp949), c.hangul);
+        }
+    }
 }
 
 // A line's length in each unit is the same in both encodings: display columns count wide
@@ -187,6 +351,7 @@ TEST(CharClasses, ParticlesAndPunctuationAreTheSameCharactersInBothEncodings)
         for (std::size_t i = 0; i < utf8.size(); ++i)
             EXPECT_EQ(toCp949(utf8[i]), cp949[i]) << utf8[i];
     };
+    same(u.openingQuote, c.openingQuote);
     same(u.closingQuote, c.closingQuote);
     same(u.closing, c.closing);
     same(u.startsClosing, c.startsClosing);
