@@ -3,7 +3,7 @@
 // the mode first needs it.
 #pragma once
 
-#include "smart/dictionary.h"
+#include "convert/convert.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // the check of the arguments and for the run.
 #pragma once
 
-#include "structure/chapters.h"
+#include "convert/reading.h"
 #include "text/encoding.h"
 
 #include <memory>

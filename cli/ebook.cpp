@@ -4,7 +4,6 @@
 #include "cli/messages.h"
 #include "cli/source.h"
 #include "cli/utf8text.h"
-#include "structure/chapters.h"
 #include "convert/reading.h"
 #include "export/epub.h"
 #include "files/encodedload.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli/args.h"
-#include "smart/dictionary.h"
+#include "convert/convert.h"
 
 #include <ostream>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "export/xmltext.h"
 #include "text/charclass.h"
-#include "structure/headings.h"
+#include "convert/convert.h"
 
 #include <algorithm>
 #include <chrono>

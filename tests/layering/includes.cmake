@@ -1,5 +1,6 @@
 # Fails with every include that breaks a folder's rule: the engine folders include only those
-# below them and no Qt, export/ and testkit/ stay off Qt, only adapters/hunspell/ sees
+# below them and no Qt, the folders above see the engine through convert/ (and text/'s
+# character facts) alone, export/ and testkit/ stay off Qt, only adapters/hunspell/ sees
 # Hunspell, tests/ never includes bench/, bench/ never tests/, and nothing that ships
 # includes the test code or the window.
 # cmake -DROOT=<source folder> -P includes.cmake
@@ -49,19 +50,22 @@ foreach(folder IN LISTS engine)
   check_folder(${folder} OFF ${below})
 endforeach()
 check_folder(adapters/hunspell OFF ${engine} adapters/hunspell)
-check_folder(export OFF ${engine} export)
 check_folder(testkit OFF ${engine} testkit)
+
+# Above the engine, code sees it through its facade and the character facts of text/ alone.
+set(facade text convert)
+check_folder(export OFF ${facade} export)
 
 # The rest of what ships: anything but the test code, and the window only from app/.
 set(shipped platform resources files pane dragdrop about cli)
-set(everything ${engine} adapters/hunspell export ${shipped})
+set(everything ${facade} adapters/hunspell export ${shipped})
 foreach(folder IN LISTS shipped)
   check_folder(${folder} ON ${everything})
 endforeach()
 check_folder(app ON ${everything} app)
 
 # Tests and benchmarks share testkit/, never each other's files.
-set(outside ${everything} app testkit)
+set(outside ${engine} ${everything} app testkit)
 check_folder(tests ON ${outside} tests)
 check_folder(bench ON ${outside} bench)
 
