@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
@@ -103,28 +104,40 @@ void reportError(const std::string& name, std::ostream& err)
     }
 }
 
-// The paragraphs of a piece of the text result, in UTF-8, one a line.
+// The paragraphs of a piece of the text result, in UTF-8, one a line. The piece is decoded
+// whole and its lines closed up in place: a line break, CR, blank or tab is never part of a
+// character of code page 949, so the lines are the same as when decoded one by one.
 std::string paragraphsOf(std::string_view converted, quill::Encoding encoding)
 {
     std::string body;
-    body.reserve(converted.size() * (encoding == quill::Encoding::Utf8 ? 1 : 3) / 2);
+    if (encoding == quill::Encoding::Utf8) {
+        body.assign(converted);
+    } else {
+        body.reserve(converted.size() * 3 / 2 + 3 * 64 * 1024 + 3);
+        appendUtf8FromCp949(body, converted);
+    }
+    char* const data = body.data();
+    const std::size_t size = body.size();
+    std::size_t kept = 0;
     std::size_t at = 0;
-    while (at < converted.size()) {
-        std::size_t end = converted.find('\n', at);
-        if (end == std::string_view::npos)
-            end = converted.size();
-        std::string_view line = converted.substr(at, end - at);
+    while (at < size) {
+        const char* newline = static_cast<const char*>(std::memchr(data + at, '\n', size - at));
+        const std::size_t end = newline ? std::size_t(newline - data) : size;
+        std::string_view line(data + at, end - at);
         at = end + 1;
         if (line.ends_with('\r'))
             line.remove_suffix(1);  // a CR elsewhere becomes a blank in the book
         if (line.find_first_not_of(" \t") == std::string_view::npos)
             continue;
-        if (encoding == quill::Encoding::Utf8)
-            body += line;
+        std::memmove(data + kept, line.data(), line.size());
+        kept += line.size();
+        if (kept < size)
+            data[kept] = '\n';
         else
-            appendUtf8FromCp949(body, line);
-        body += '\n';
+            body += '\n';  // the last line, without a break of its own
+        ++kept;
     }
+    body.resize(kept);
     return body;
 }
 

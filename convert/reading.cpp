@@ -3,6 +3,9 @@
 #include "smart/smart.h"
 #include "text/charclass.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace quill {
@@ -11,6 +14,30 @@ namespace {
 bool asciiBlank(unsigned char b)
 {
     return b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '\v';
+}
+
+// How many of the first `n` bytes of `a` and `b` agree: blocks at a time, then words, the
+// first word that differs telling by its lowest differing byte.
+std::size_t agreeing(const char* a, const char* b, std::size_t n)
+{
+    constexpr std::size_t kBlock = 64;
+    std::size_t k = 0;
+    while (n - k >= kBlock && std::memcmp(a + k, b + k, kBlock) == 0)
+        k += kBlock;
+    for (; n - k >= 8; k += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        if (x != y) {
+            const std::uint64_t d = x ^ y;
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d);
+            return k + std::size_t(bit / 8);
+        }
+    }
+    while (k < n && a[k] == b[k])
+        ++k;
+    return k;
 }
 
 }  // namespace
@@ -38,18 +65,21 @@ std::vector<ResultPlace> locateInResult(std::string_view body, std::string_view 
     while (next < offsets.size() && i < body.size()) {
         // Most of a text comes through as it was: a run of bytes that agree is passed but for
         // its last two, so a mark or blank of up to three bytes that starts in what is passed
-        // ends in the run and agrees whole.
-        constexpr std::size_t kRun = 32;
-        constexpr std::size_t kPass = kRun - 2;
-        while (body.size() - i >= kRun && result.size() - j >= kRun && offsets[next] >= i + kPass
-               && std::memcmp(body.data() + i, result.data() + j, kRun) == 0) {
-            for (std::size_t k = kPass; k-- > 0;)
-                if (!asciiBlank(static_cast<unsigned char>(body[i + k]))) {
-                    ink = j + k + 1;
-                    break;
-                }
-            i += kPass;
-            j += kPass;
+        // ends in the run and agrees whole. The run stops at the next offset to be placed.
+        if (offsets[next] >= i) {
+            const std::size_t limit =
+                std::min({body.size() - i, result.size() - j, offsets[next] - i + 2});
+            const std::size_t agree = agreeing(body.data() + i, result.data() + j, limit);
+            if (agree > 2) {
+                const std::size_t pass = agree - 2;
+                for (std::size_t k = pass; k-- > 0;)
+                    if (!asciiBlank(static_cast<unsigned char>(body[i + k]))) {
+                        ink = j + k + 1;
+                        break;
+                    }
+                i += pass;
+                j += pass;
+            }
         }
         if (i >= body.size())
             break;

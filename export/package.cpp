@@ -180,7 +180,13 @@ void layOut(const Book& book, const std::string& label, std::string_view heading
             Utf8 bodyBytes, const std::function<void(std::string)>& done)
 {
     const auto appendText = bodyBytes == Utf8::WellFormed ? appendWellFormedXmlText : appendXmlText;
+    // Room for a part at once: the markup adds little to the paragraphs.
+    const auto room = [](std::size_t left) {
+        const std::size_t text = std::min(left, kPartBytes);
+        return text + text / 8 + 4096;
+    };
     std::string x = xhtmlHead(book.language, label, "../style.css");
+    x.reserve(room(body.size()));
     heading = withoutBlanksAround(heading);
     if (!heading.empty()) {
         x += "<h2>";
@@ -201,6 +207,7 @@ void layOut(const Book& book, const std::string& label, std::string_view heading
             x += kXhtmlEnd;
             done(std::move(x));
             x = xhtmlHead(book.language, label, "../style.css");
+            x.reserve(room(body.size() - std::size_t(paragraph.data() - body.data())));
         }
         x += isSceneBreak(paragraph) ? "<p class=\"scene\">" : "<p>";
         appendText(x, paragraph);

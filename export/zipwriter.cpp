@@ -117,13 +117,18 @@ PackedFile pack(std::string_view plain, std::string_view name)
         libdeflate_alloc_compressor(1));
     if (!compressor)
         throw std::bad_alloc();
-    PackedFile file;
-    file.deflated.resize(libdeflate_deflate_compress_bound(compressor.get(), plain.size()));
-    const std::size_t size = libdeflate_deflate_compress(compressor.get(), plain.data(), plain.size(),
-                                                         file.deflated.data(), file.deflated.size());
+    // The stream goes into a buffer the thread keeps, then into one of its own size: the
+    // bound is about the text's size, five times what the stream needs.
+    thread_local std::string scratch;
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), plain.size());
+    if (scratch.size() < bound)
+        scratch.resize(bound);
+    const std::size_t size =
+        libdeflate_deflate_compress(compressor.get(), plain.data(), plain.size(), scratch.data(), bound);
     if (size == 0)
         throw Error("cannot compress " + std::string(name));
-    file.deflated.resize(size);
+    PackedFile file;
+    file.deflated.assign(scratch.data(), size);
     file.crc = libdeflate_crc32(0, plain.data(), plain.size());
     file.size = plain.size();
     return file;

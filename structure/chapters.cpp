@@ -19,15 +19,10 @@ constexpr std::size_t kListMinLines = 3;
 
 using Span = lines::LineSpan;
 
-// The lines that start in [from, to), `to` being a line's start or the text's end.
-std::vector<Span> splitLines(std::string_view text, std::size_t from, std::size_t to)
+// The line that starts at `begin`.
+Span spanAt(std::string_view text, std::size_t begin)
 {
-    std::vector<Span> spans;
-    // Counted first: growing by doubling would touch twice the memory on a file of short lines.
-    spans.reserve(std::size_t(std::count(text.begin() + from, text.begin() + to, '\n')) + 1);
-    for (std::size_t at = from; at < to; at = spans.back().next)
-        spans.push_back(lines::lineAt(text, at, lines::LineEnd::Lf));
-    return spans;
+    return lines::lineAt(text, begin, lines::LineEnd::Lf);
 }
 
 std::string_view trimmed(std::string_view s, Encoding encoding)
@@ -103,9 +98,10 @@ bool isWeakUnit(NumberUnit unit)
     return unit == NumberUnit::Dot || unit == NumberUnit::Bare || unit == NumberUnit::Hash;
 }
 
-// Each line's look, on its own, in a piece of the text.
+// Each line's look, on its own, in a piece of the text. Only where the lines begin is kept:
+// the rest of a line's place is found again from the text the few times it is asked for.
 struct Piece {
-    std::vector<Span> spans;
+    std::vector<std::size_t> begins;
     std::vector<LineShape> shapes;
     std::vector<Candidate> candidates;  // heading-shaped lines, numbered within the piece
 };
@@ -113,14 +109,19 @@ struct Piece {
 Piece lookAt(std::string_view text, std::size_t from, std::size_t to, Encoding encoding)
 {
     Piece piece;
-    piece.spans = splitLines(text, from, to);
-    piece.shapes.resize(piece.spans.size());
-    for (std::size_t i = 0; i < piece.spans.size(); ++i) {
-        const Span& span = piece.spans[i];
+    // Counted first: growing by doubling would touch twice the memory on a file of short lines.
+    const std::size_t count = std::size_t(std::count(text.begin() + from, text.begin() + to, '\n')) + 1;
+    piece.begins.reserve(count);
+    piece.shapes.reserve(count);
+    for (std::size_t at = from; at < to;) {
+        const Span span = spanAt(text, at);
+        const std::size_t i = piece.begins.size();
         const LineLook look = lookOfLine(text.substr(span.begin, span.end - span.begin), encoding);
-        piece.shapes[i] = look.shape;
+        piece.begins.push_back(span.begin);
+        piece.shapes.push_back(look.shape);
         if (look.shape == LineShape::Heading)
             piece.candidates.push_back({i, look.number, look.form, look.unit});
+        at = span.next;
     }
     return piece;
 }
@@ -128,15 +129,16 @@ Piece lookAt(std::string_view text, std::size_t from, std::size_t to, Encoding e
 // Every line's look: what the decisions are made from. The lines' places stay in their
 // pieces, as the decisions ask for few of them.
 struct Looks {
-    std::vector<std::vector<Span>> spans;  // by piece
-    std::vector<std::size_t> first;        // each piece's first line
+    std::string_view text;
+    std::vector<std::vector<std::size_t>> begins;  // by piece
+    std::vector<std::size_t> first;                // each piece's first line
     std::vector<LineShape> shapes;
     std::vector<Candidate> candidates;
     std::size_t size() const { return shapes.size(); }
-    const Span& span(std::size_t line) const
+    Span span(std::size_t line) const
     {
         const auto k = std::size_t(std::upper_bound(first.begin(), first.end(), line) - first.begin()) - 1;
-        return spans[k][line - first[k]];
+        return spanAt(text, begins[k][line - first[k]]);
     }
 };
 
@@ -179,11 +181,12 @@ Looks looksOf(std::string_view text, Encoding encoding, bool oneThread)
         if (failure)
             std::rethrow_exception(failure);
     Looks all;
+    all.text = text;
     if (parts.size() == 1) {
         all.first.push_back(0);
         all.shapes = std::move(parts[0].shapes);
         all.candidates = std::move(parts[0].candidates);
-        all.spans.push_back(std::move(parts[0].spans));
+        all.begins.push_back(std::move(parts[0].begins));
         return all;
     }
     std::size_t lines = 0, candidates = 0;
@@ -201,7 +204,7 @@ Looks looksOf(std::string_view text, Encoding encoding, bool oneThread)
             c.line += offset;
             all.candidates.push_back(c);
         }
-        all.spans.push_back(std::move(part.spans));
+        all.begins.push_back(std::move(part.begins));
     }
     return all;
 }
@@ -261,7 +264,7 @@ ChapterMap findChapters(std::string_view text, Encoding encoding, const HeadingP
     const Looks looks = looksOf(text, encoding, bool(pattern));
     const std::vector<Candidate>& candidates = looks.candidates;
     const auto lineAt = [&](std::size_t i) {
-        const Span& span = looks.span(i);
+        const Span span = looks.span(i);
         return text.substr(span.begin, span.end - span.begin);
     };
     const std::size_t n = looks.size();

@@ -395,6 +395,34 @@ TEST_F(Ebook, PackageHasTheReadersEntriesAndIsTheSameForTheSameFile)
     EXPECT_TRUE(centred);
 }
 
+// A chapter's lines are decoded whole and closed up in place: the last line without a break,
+// blank lines of blanks and tabs, a CR inside a line and a code page 949 lead byte that ends
+// the text come out as when each line was taken alone.
+TEST_F(Ebook, ChapterLinesAtTheirEdges)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> paragraphs;  // of the chapter "1화"
+    };
+    const std::vector<Row> rows = {
+        {"UTF-8, no last break", "1화\r\n\r\n가.\r\n \t \r\n나.", {"가.", "나."}},
+        {"949, no last break", "1\xC8\xAD\r\n\r\n\xB0\xA1.\r\n\t\r\n\xB3\xAA.", {"가.", "나."}},
+        {"949, a CR inside", "1\xC8\xAD\r\n\r\n\xB0\xA1\r\xB3\xAA.\r\n\r\n\xB4\xD9.\r\n", {"가 나.", "다."}},
+        {"949, a lead byte that ends the file", "1\xC8\xAD\r\n\r\n\xB0\xA1.\r\n\r\n\xB3\xAA.\xB0",
+         {"가.", "나.\xEF\xBF\xBD"}},
+    };
+    for (const Row& row : rows) {
+        writeBytes(path("edge.txt"), QByteArray::fromStdString(row.bytes));
+        const Outcome o = run({"--epub", arg("edge.txt")});
+        ASSERT_EQ(o.status, 0) << row.name << o.err;
+        const auto chapters = testsupport::chaptersOf(testsupport::readZip(bytesOf(path("[S]edge.epub"))));
+        ASSERT_FALSE(chapters.empty()) << row.name;
+        EXPECT_EQ(chapters.back().heading, "1화") << row.name;
+        EXPECT_EQ(chapters.back().paragraphs, row.paragraphs) << row.name;
+    }
+}
+
 TEST_F(Ebook, ChaptersAreListedWithoutWriting)
 {
     writeBytes(path("a.txt"), "프롤로그\r\n\r\n가.\r\n\r\n제1화 시작\r\n\r\n나.\r\n");

@@ -41,6 +41,17 @@ TEST(LocateInResult, PlacesLandPastWhatTheConversionChanged)
          std::string(40, 'x') + " " + std::string(40, 'y'), {44, 84}, "\xA1\xA4", {{40, 41}, {81, 81}}},
         {"long runs then a join mark", std::string(31, 'x') + "\r\n\xA1\xB0" + std::string(40, 'y'),
          std::string(31, 'x') + "\xA1\xA4\xA1\xB0" + std::string(40, 'y'), {33}, "\xA1\xA4", {{31, 33}}},
+        // Runs of more than a block: passed up to an offset inside them, a stretch of blanks
+        // inside leaving the place before at the ink, and a join mark just past a block.
+        {"an offset inside a long run", std::string(200, 'a') + "\r\n" + std::string(100, 'b'),
+         std::string(200, 'a') + " " + std::string(100, 'b'), {130, 202}, "\xA1\xA4", {{130, 130}, {200, 201}}},
+        {"blanks inside a long run", std::string(100, 'a') + std::string(70, ' ') + std::string(80, 'b'),
+         std::string(100, 'a') + std::string(70, ' ') + std::string(80, 'b'), {170, 249}, "\xA1\xA4",
+         {{100, 170}, {249, 249}}},
+        {"a join mark past a block", std::string(64, 'x') + "\r\n\xA1\xB0" + std::string(70, 'y'),
+         std::string(64, 'x') + "\xA1\xA4\xA1\xB0" + std::string(70, 'y'), {66}, "\xA1\xA4", {{64, 66}}},
+        {"a byte that disagrees past a block", std::string(70, 'a') + "b" + std::string(20, 'd'),
+         std::string(70, 'a') + "c" + std::string(20, 'd'), {60, 80}, "\xA1\xA4", {{60, 60}, {91, 91}}},
         {"past the text's last character", "ab \r\n", "ab", {3}, "\xA1\xA4", {{2, 2}}},
         {"a result that disagrees", "abc", "abx", {0, 2}, "\xA1\xA4", {{0, 0}, {3, 3}}},
     };
