@@ -1,6 +1,7 @@
 #include "text/charclass.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace quill {
@@ -217,6 +218,16 @@ std::string_view leadingWord(std::string_view s, Encoding encoding)
 
 std::size_t wordStart(std::string_view token, Encoding encoding)
 {
+    // Nearly every token starts with a letter: one look at its first byte settles it.
+    static const auto firstBytes = [] {
+        std::array<std::array<bool, 256>, 2> firsts{};
+        for (const Encoding e : {Encoding::Cp949, Encoding::Utf8})
+            for (std::string_view q : punctuation(e).openingQuote)
+                firsts[e == Encoding::Utf8][static_cast<unsigned char>(q.front())] = true;
+        return firsts;
+    }();
+    if (token.empty() || !firstBytes[encoding == Encoding::Utf8][static_cast<unsigned char>(token.front())])
+        return 0;
     const Punctuation marks = punctuation(encoding);
     std::size_t from = 0;
     for (bool quote = true; quote;) {
