@@ -147,13 +147,7 @@ int main(int argc, char** argv)
             const std::string pane = e == quill::Encoding::Cp949
                                          ? text::applyLoadRules(file)
                                          : text::applyLoadRulesUtf8(joinbench::recode(file, "CP949", "UTF-8"));
-            quill::TextOptions t;
-            t.encoding = e;
-            t.dictionary = dictionary;
-            quill::Explanation explain;
-            std::vector<quill::BreakDecision> got;
-            explain.onBreak = [&](const quill::ExplainedBreak& b) { got.push_back(b.decision); };
-            quill::convertExplained(pane, {}, t, explain);
+            const std::vector<quill::BreakDecision> got = corpus::decisionsOf(pane, e, dictionary);
             if (got.empty())
                 continue;  // the rules kept the file
             if (got.size() + 1 != want.size()) {

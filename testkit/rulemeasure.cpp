@@ -57,6 +57,19 @@ std::vector<std::string_view> textLines(std::string_view file)
 
 }  // namespace
 
+std::vector<quill::BreakDecision> decisionsOf(std::string_view pane, quill::Encoding encoding,
+                                              const quill::Dictionary* dictionary)
+{
+    quill::TextOptions options;
+    options.encoding = encoding;
+    options.dictionary = dictionary;
+    quill::Explanation explain;
+    std::vector<quill::BreakDecision> got;
+    explain.onBreak = [&](const quill::ExplainedBreak& b) { got.push_back(b.decision); };
+    quill::convertExplained(pane, {}, options, explain);
+    return got;
+}
+
 double RuleTally::shareRight(quill::RuleId rule) const
 {
     const std::size_t n = decisions(rule);
@@ -108,13 +121,7 @@ RuleTally measureRules(const std::vector<Text>& texts, Half half, const std::vec
                     continue;
                 const std::string pane = e == quill::Encoding::Cp949 ? text::applyLoadRules(wrapgen::toCp949(utf8))
                                                                       : text::applyLoadRulesUtf8(utf8);
-                quill::TextOptions options;
-                options.encoding = e;
-                options.dictionary = dictionary;
-                quill::Explanation explain;
-                std::vector<quill::BreakDecision> got;
-                explain.onBreak = [&](const quill::ExplainedBreak& b) { got.push_back(b.decision); };
-                quill::convertExplained(pane, {}, options, explain);
+                const std::vector<quill::BreakDecision> got = decisionsOf(pane, e, dictionary);
                 if (got.empty())
                     continue;  // the rules kept the file
                 if (got.size() + 1 != want.size()) {

@@ -29,6 +29,11 @@ struct RuleTally {
 std::vector<quill::Join> truthOfBreaks(const std::vector<std::string>& paragraphs, const std::string& utf8,
                                        const wrapgen::Wrap& wrap);
 
+// The decision on each break of `pane` (a text in the pane's form) in the cut-aware mode, in
+// order; empty where the rules kept the file.
+std::vector<quill::BreakDecision> decisionsOf(std::string_view pane, quill::Encoding encoding,
+                                              const quill::Dictionary* dictionary);
+
 // The texts of `half`, each wrapped by every one of `wraps`.
 RuleTally measureRules(const std::vector<Text>& texts, Half half, const std::vector<wrapgen::Wrap>& wraps,
                        const quill::Dictionary* dictionary);
