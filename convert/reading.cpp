@@ -159,8 +159,6 @@ void Reading::record(const ExplainedBreak& b)
 
 Conversion Reading::run(const ProgressFn& progress)
 {
-    if (encoding_ == Encoding::Cp949 && !text_.smart)
-        return quill::convert(body_, options_, progress);
     Conversion c = text_.smart ? convertSmart(body_, options_, encoding_, text_.dictionary, text_.tuning, progress, &explanation_)
                                : quill::convert(body_, options_, progress);
     if (c.ok() && bom_)
@@ -191,8 +189,6 @@ std::size_t Reading::capacity() const
 
 Written Reading::convertInto(char* out, const ProgressFn& progress)
 {
-    if (encoding_ == Encoding::Cp949 && !text_.smart)
-        return quill::convertInto(body_, options_, out, progress);
     const std::size_t bom = bom_ ? kUtf8Bom.size() : 0;
     Written w = text_.smart ? convertSmartInto(body_, options_, encoding_, text_.dictionary, text_.tuning, out + bom, progress,
                                                &explanation_)
